@@ -1,0 +1,104 @@
+// The cost of each conversion, of each text form, and of one whole command in process: read eight
+// texts, convert, write eight texts.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "field_exchange.h"
+#include "text_forms.h"
+
+namespace {
+
+// Each conversion over a batch of varied inputs, so that the figure is the cost of one conversion
+// in a stream of them rather than the latency of one isolated call.
+constexpr std::size_t kBatch = 1024;
+
+std::array<EffectValues, kBatch> MakeInputs() {
+  std::array<EffectValues, kBatch> inputs{};
+  for (std::size_t i = 0; i < kBatch; ++i) {
+    auto n = static_cast<std::uint32_t>(i);
+    inputs[i].m_dwParam = 1 + n * 37;
+    inputs[i].m_dwMinValue = 200 + n;
+    inputs[i].m_dwMaxValue = 400 + 3 * n;
+    inputs[i].m_fDuration = 0.04F * static_cast<float>(1 + n * 37);
+    inputs[i].m_dwDpsMin = 20 + n % 50;
+    inputs[i].m_dwDpsMax = 70 + n % 90;
+  }
+  return inputs;
+}
+
+template <void (*Convert)(EffectValues&)>
+void BM_Conversion(benchmark::State& state) {
+  const auto inputs = MakeInputs();
+  std::array<EffectValues, kBatch> values{};
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < kBatch; ++i) {
+      values[i] = inputs[i];
+      Convert(values[i]);
+    }
+    benchmark::DoNotOptimize(values);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kBatch));
+}
+BENCHMARK(BM_Conversion<EvaluateDamages>)->Name("EvaluateDamages/1024");
+BENCHMARK(BM_Conversion<EvaluateParameters>)->Name("EvaluateParameters/1024");
+
+void BM_FormatDuration(benchmark::State& state) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(FormatDuration(2621.44F));
+  }
+}
+BENCHMARK(BM_FormatDuration);
+
+void BM_ParseDuration(benchmark::State& state) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(ParseDuration("2621.44"));
+  }
+}
+BENCHMARK(BM_ParseDuration);
+
+// The eight fields in an array indexed by control identifier, as cheap as a store of texts gets,
+// so that the figure is the command's own cost.
+class ArrayFieldTexts : public FieldTexts {
+ public:
+  std::string ReadText(int id) override { return texts[Slot(id)]; }
+  void WriteText(int id, std::string_view text) override { texts[Slot(id)].assign(text); }
+  std::array<std::string, 8> texts;
+
+ private:
+  static std::size_t Slot(int id) { return static_cast<std::size_t>(id - IDC_PARAM); }
+};
+
+// One command as a button press runs it, typed inputs first.
+void BM_EvaluateDamagesCommand(benchmark::State& state) {
+  EffectValues v;
+  ArrayFieldTexts fields;
+  Exchange(v, ExchangeDirection::ToFields, fields);
+  for (auto _ : state) {
+    fields.WriteText(IDC_PARAM, "75");
+    fields.WriteText(IDC_MIN_VALUE, "256");
+    fields.WriteText(IDC_MAX_VALUE, "512");
+    OnEvaluateDamages(v, fields);
+    benchmark::DoNotOptimize(fields);
+  }
+}
+BENCHMARK(BM_EvaluateDamagesCommand);
+
+void BM_EvaluateParametersCommand(benchmark::State& state) {
+  EffectValues v;
+  ArrayFieldTexts fields;
+  Exchange(v, ExchangeDirection::ToFields, fields);
+  for (auto _ : state) {
+    fields.WriteText(IDC_DURATION, "2621.44");
+    fields.WriteText(IDC_DPS_MIN, "25");
+    fields.WriteText(IDC_DPS_MAX, "50");
+    OnEvaluateParameters(v, fields);
+    benchmark::DoNotOptimize(fields);
+  }
+}
+BENCHMARK(BM_EvaluateParametersCommand);
+
+}  // namespace

@@ -1,0 +1,90 @@
+// The binding of the eight values to their text fields, the exchange that runs it in either
+// direction, and the two evaluate commands as sequences over an exchange. Fields are named by
+// their control identifiers; what holds their texts (a window, a test, a benchmark) is left to the
+// caller through FieldTexts or through its own exchange function.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "control_ids.h"
+#include "poison.h"
+
+enum class ExchangeDirection {
+  ToFields,    // values into texts; cannot fail
+  FromFields,  // texts into values; stops at the first text that does not read
+};
+
+enum class NumberType { UnsignedInteger, Float };
+
+// A row of the binding: which field, and which value it shows. The kind of member pointer gives the
+// row's number type.
+struct FieldRow {
+  int controlId;
+  std::variant<std::uint32_t EffectValues::*, float EffectValues::*> value;
+
+  NumberType Type() const {
+    return std::holds_alternative<float EffectValues::*>(value) ? NumberType::Float
+                                                                : NumberType::UnsignedInteger;
+  }
+};
+
+// Exchange order; both directions use it.
+inline const std::array<FieldRow, 8> FieldExchange{{
+    {IDC_DAMAGE_MAX, &EffectValues::m_dwDamageMax},
+    {IDC_DAMAGE_MIN, &EffectValues::m_dwDamageMin},
+    {IDC_DURATION, &EffectValues::m_fDuration},
+    {IDC_MAX_VALUE, &EffectValues::m_dwMaxValue},
+    {IDC_DPS_MIN, &EffectValues::m_dwDpsMin},
+    {IDC_DPS_MAX, &EffectValues::m_dwDpsMax},
+    {IDC_MIN_VALUE, &EffectValues::m_dwMinValue},
+    {IDC_PARAM, &EffectValues::m_dwParam},
+}};
+
+// A field whose text did not read: which one, and the message for its kind of number.
+struct ParseFailure {
+  int controlId;
+  NumberType type;
+
+  std::string_view Message() const;
+  friend bool operator==(const ParseFailure&, const ParseFailure&) = default;
+};
+
+// Reads and writes the text of a field named by its control identifier.
+class FieldTexts {
+ public:
+  virtual std::string ReadText(int controlId) = 0;
+  virtual void WriteText(int controlId, std::string_view text) = 0;
+
+ protected:
+  ~FieldTexts() = default;
+};
+
+// One field in one direction. Reading stores the value only when the text reads.
+std::optional<ParseFailure> ExchangeField(int controlId, std::uint32_t& value,
+                                          ExchangeDirection direction, FieldTexts& texts);
+std::optional<ParseFailure> ExchangeField(int controlId, float& value,
+                                          ExchangeDirection direction, FieldTexts& texts);
+
+// The whole table in order. Reading stops at the first failing row: the rows before it have
+// stored their values, it and the rows after it keep theirs. Empty on success.
+std::optional<ParseFailure> Exchange(EffectValues& values, ExchangeDirection direction,
+                                     FieldTexts& texts);
+
+// One command: read the fields (a failure is not examined and the command goes on with the values
+// as they now stand), convert, write every field back. `exchange` runs the table in the given
+// direction over whatever holds the texts.
+template <typename ExchangeFunction>
+void RunCommand(EffectValues& values, void (*convert)(EffectValues&), ExchangeFunction&& exchange) {
+  static_cast<void>(exchange(ExchangeDirection::FromFields));
+  convert(values);
+  static_cast<void>(exchange(ExchangeDirection::ToFields));
+}
+
+// The two commands over a FieldTexts, with the exchange above.
+void OnEvaluateDamages(EffectValues& values, FieldTexts& texts);
+void OnEvaluateParameters(EffectValues& values, FieldTexts& texts);

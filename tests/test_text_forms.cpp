@@ -1,0 +1,133 @@
+// The text forms of the two kinds of number: what is written, what reads and what does not, and
+// that neither direction follows the user's locale.
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+
+#include "text_forms.h"
+
+namespace {
+
+TEST(FormatUnsigned, WritesPlainDecimalDigits) {
+  EXPECT_EQ(FormatUnsigned(0), "0");
+  EXPECT_EQ(FormatUnsigned(7), "7");
+  EXPECT_EQ(FormatUnsigned(75), "75");
+  EXPECT_EQ(FormatUnsigned(4294967295U), "4294967295");
+}
+
+TEST(FormatDuration, WritesSixSignificantDigitsInGeneralNotation) {
+  const std::pair<float, const char*> cases[] = {
+      {0.0F, "0"},
+      {-0.0F, "-0"},
+      {3.0F, "3"},
+      {0.2F, "0.2"},
+      {0.28F, "0.28"},
+      {0.12F, "0.12"},
+      {0.04F, "0.04"},
+      {2621.44F, "2621.44"},
+      {10000.04F, "10000"},
+      {123456.0F, "123456"},
+      {1234567.0F, "1.23457e+06"},
+      {171798688.0F, "1.71799e+08"},
+      {0.0001F, "0.0001"},
+      {0.00001F, "1e-05"},
+      {-1.5F, "-1.5"},
+      {std::numeric_limits<float>::max(), "3.40282e+38"},
+      {std::numeric_limits<float>::denorm_min(), "1.4013e-45"},
+  };
+  for (const auto& [value, text] : cases) {
+    EXPECT_EQ(FormatDuration(value), text) << "value " << value;
+  }
+}
+
+TEST(ParseUnsigned, ReadsDigitsWithSurroundingBlanks) {
+  const std::pair<const char*, std::uint32_t> cases[] = {
+      {"0", 0},          {"75", 75},     {"007", 7},
+      {"  12 ", 12},     {"\t9\n", 9},   {"4294967295", 4294967295U},
+      {"0000000000000000000000004294967295", 4294967295U},
+  };
+  for (const auto& [text, value] : cases) {
+    EXPECT_EQ(ParseUnsigned(text), std::optional<std::uint32_t>(value)) << '"' << text << '"';
+  }
+}
+
+TEST(ParseUnsigned, RefusesAnythingElseWithoutWrapping) {
+  const char* const cases[] = {
+      "",     " ",   "-1",    "+1",   "4294967296", "99999999999999999999", "1 2",
+      "0x10", "1.0", "1e3",   "abc",  "12a",        "\xD9\xA3" /* Arabic-Indic three */,
+      "\xEF\xBC\x91" /* fullwidth one */,
+  };
+  for (const char* text : cases) {
+    EXPECT_EQ(ParseUnsigned(text), std::nullopt) << '"' << text << '"';
+  }
+}
+
+TEST(ParseDuration, ReadsDecimalNumbersNarrowedToSinglePrecision) {
+  const std::pair<const char*, float> cases[] = {
+      {"0", 0.0F},
+      {"3", 3.0F},
+      {"0.5", 0.5F},
+      {".5", 0.5F},
+      {"5.", 5.0F},
+      {"+2.5", 2.5F},
+      {"-2.5", -2.5F},
+      {" 0.12\t", 0.12F},
+      {"1e3", 1000.0F},
+      {"1.71799E+08", 171799000.0F},
+      {"2.5e-1", 0.25F},
+      {"1e-50", 0.0F},
+      {"1e-400", 0.0F},
+      {"3.40282e+38", 3.40282e+38F},
+      // Above the largest float but below the midpoint to infinity: rounds down to it.
+      {"3.4028235e38", std::numeric_limits<float>::max()},
+  };
+  for (const auto& [text, value] : cases) {
+    EXPECT_EQ(ParseDuration(text), std::optional<float>(value)) << '"' << text << '"';
+  }
+  EXPECT_TRUE(std::signbit(*ParseDuration("-0")));
+}
+
+TEST(ParseDuration, RefusesWhatIsNotAFiniteSinglePrecisionNumber) {
+  const char* const cases[] = {
+      "",      " ",    ".",         "-",     "+",       "e5",   "1e",      "1e+",
+      "1.2.3", "1,5",  "0x1p3",     "nan",   "NAN",     "inf",  "-inf",    "infinity",
+      "1e39",  "-1e39", "3.5e38",   "1e400", "1e999999999999999999999", "1 2", "--1",
+      "\xD9\xA3",
+  };
+  for (const char* text : cases) {
+    EXPECT_EQ(ParseDuration(text), std::nullopt) << '"' << text << '"';
+  }
+}
+
+TEST(ParseDuration, TakesVeryLongNumbers) {
+  EXPECT_EQ(ParseDuration(std::string(100000, '0') + "1.5"), std::optional<float>(1.5F));
+  EXPECT_EQ(ParseDuration("0." + std::string(100000, '0') + "1"), std::optional<float>(0.0F));
+  EXPECT_EQ(ParseDuration("1" + std::string(100000, '0')), std::nullopt);
+  EXPECT_EQ(ParseUnsigned(std::string(100000, '9')), std::nullopt);
+}
+
+// A German or French desktop writes 0,5; the calculator still writes and reads 0.5.
+TEST(TextForms, IgnoreTheUsersLocale) {
+  const char* const locales[] = {"de_DE.UTF-8", "fr_FR.UTF-8", "de_DE", "fr_FR"};
+  const char* chosen = nullptr;
+  for (const char* name : locales) {
+    if (std::setlocale(LC_ALL, name) != nullptr) {
+      chosen = name;
+      break;
+    }
+  }
+  if (chosen == nullptr) {
+    GTEST_SKIP() << "no comma-decimal locale is installed";
+  }
+  EXPECT_EQ(FormatDuration(0.5F), "0.5");
+  EXPECT_EQ(ParseDuration("0.5"), std::optional<float>(0.5F));
+  EXPECT_EQ(ParseDuration("0,5"), std::nullopt);
+  std::setlocale(LC_ALL, "C");
+}
+
+}  // namespace
