@@ -2,7 +2,10 @@
 // that neither direction follows the user's locale.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <clocale>
+#include <cstdio>
+#include <cstring>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -128,6 +131,32 @@ TEST(TextForms, IgnoreTheUsersLocale) {
   EXPECT_EQ(ParseDuration("0.5"), std::optional<float>(0.5F));
   EXPECT_EQ(ParseDuration("0,5"), std::nullopt);
   std::setlocale(LC_ALL, "C");
+}
+
+}  // namespace
+
+namespace {
+
+// The C library's %g, in the C locale, is the reference for the Duration text: compare over a
+// spread of bit patterns covering every exponent.
+TEST(FormatDuration, AgreesWithPrintfG) {
+  ASSERT_NE(std::setlocale(LC_NUMERIC, "C"), nullptr);
+  std::uint32_t bits = 0x12345678;
+  int mismatches = 0;
+  for (int i = 0; i < 1'000'000; ++i) {
+    bits = bits * 1664525U + 1013904223U;
+    float value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    if (!std::isfinite(value)) {
+      continue;
+    }
+    std::array<char, 64> expected{};
+    std::snprintf(expected.data(), expected.size(), "%g", static_cast<double>(value));
+    if (FormatDuration(value) != expected.data() && ++mismatches <= 5) {
+      ADD_FAILURE() << FormatDuration(value) << " != " << expected.data();
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
 }
 
 }  // namespace
