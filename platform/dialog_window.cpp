@@ -1,0 +1,333 @@
+#include "dialog_window.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <algorithm>
+#include <cmath>
+
+// ---- Edits
+
+DialogEdit::DialogEdit(bool digitsOnly, QWidget* parent)
+    : QLineEdit(parent), m_digitsOnly(digitsOnly) {}
+
+namespace {
+
+bool AllDigits(const QString& text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+}
+
+// A key that types text, as opposed to one that edits, moves or runs a shortcut.
+bool TypesText(const QKeyEvent* event) {
+  const auto modifiers = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+  return modifiers == Qt::NoModifier && !event->text().isEmpty() && event->text().front().isPrint();
+}
+
+}  // namespace
+
+void DialogEdit::keyPressEvent(QKeyEvent* event) {
+  if (m_digitsOnly && !isReadOnly() && TypesText(event) && !AllDigits(event->text())) {
+    QApplication::beep();
+    event->accept();
+    return;
+  }
+  QLineEdit::keyPressEvent(event);
+}
+
+void DialogEdit::inputMethodEvent(QInputMethodEvent* event) {
+  if (m_digitsOnly && !AllDigits(event->commitString())) {
+    QApplication::beep();
+    event->accept();
+    return;
+  }
+  QLineEdit::inputMethodEvent(event);
+}
+
+// ---- System menu
+
+SystemMenu::SystemMenu(CWnd& owner) : m_owner(owner) {
+  AddItem(SC_CLOSE, "&Close\tAlt+F4");
+}
+
+void SystemMenu::AddSeparator() { m_menu.addSeparator(); }
+
+void SystemMenu::AddItem(UINT_PTR id, const char* text) {
+  QAction* action = m_menu.addAction(QString::fromUtf8(text));
+  QObject::connect(action, &QAction::triggered, &m_menu,
+                   [this, id] { m_owner.SendMessageA(WM_SYSCOMMAND, id, 0); });
+}
+
+// ---- Dialog units
+
+int DialogUnits::X(int units) const {
+  return static_cast<int>(std::lround(units * baseX / 4.0));
+}
+int DialogUnits::Y(int units) const {
+  return static_cast<int>(std::lround(units * baseY / 8.0));
+}
+QRect DialogUnits::Rect(const res::Rect& r) const {
+  return {X(r.x), Y(r.y), X(r.x + r.cx) - X(r.x), Y(r.y + r.cy) - Y(r.y)};
+}
+
+QFont DialogFont(const res::DialogTemplate& dialog) {
+  // The template's face is a Windows font; the desktop's own sans-serif stands in for it at the
+  // template's size, grown with the desktop's font where that is larger than the usual 10 points.
+  QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+  const double desktopScale = std::max(1.0, font.pointSizeF() / 10.0);
+  font.setPointSizeF(dialog.font.pointSize * desktopScale);
+  return font;
+}
+
+namespace {
+
+QString ControlText(const res::ControlTemplate& control) {
+  return QString::fromUtf8(control.text.data(), static_cast<qsizetype>(control.text.size()));
+}
+
+// The width a control needs for its text, in pixels, beside what its frame takes.
+int NeededWidth(const res::ControlTemplate& control, const QFontMetrics& metrics) {
+  QString text = ControlText(control);
+  if ((control.style & res::kNoPrefix) == 0) {
+    text.remove(QLatin1Char('&'));
+  }
+  int widest = 0;
+  for (const QString& line : text.split(QLatin1Char('\n'))) {
+    widest = std::max(widest, metrics.horizontalAdvance(line));
+  }
+  switch (control.kind) {
+    case res::ControlKind::StaticText:
+      return widest;
+    case res::ControlKind::PushButton:
+    case res::ControlKind::DefaultPushButton:
+      return widest + 2 * metrics.averageCharWidth();
+    case res::ControlKind::GroupBox:
+      return widest + 4 * metrics.averageCharWidth();
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+DialogUnits UnitsFor(const res::DialogTemplate& dialog, const QFont& font) {
+  const QFontMetrics metrics(font);
+  const QString alphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+  int baseX = (metrics.horizontalAdvance(alphabet) / 26 + 1) / 2;
+  // The desktop's font is not the one the layout was drawn for: widen the units until every
+  // text fits its control.
+  for (const res::ControlTemplate& control : dialog.controls) {
+    const int needed = NeededWidth(control, metrics);
+    if (needed > 0 && control.rect.cx > 0) {
+      while (DialogUnits{baseX, 1}.X(control.rect.cx) < needed) {
+        ++baseX;
+      }
+    }
+  }
+  return {baseX, metrics.height()};
+}
+
+const res::DialogTemplate* FindDialogTemplate(HINSTANCE module, int id) {
+  if (module == nullptr) {
+    return nullptr;
+  }
+  const auto it = std::find_if(module->dialogs.begin(), module->dialogs.end(),
+                               [id](const res::DialogTemplate& d) { return d.id == id; });
+  return it != module->dialogs.end() ? &*it : nullptr;
+}
+
+// ---- The window
+
+namespace {
+
+Qt::WindowFlags FlagsFor(const res::DialogTemplate& dialog, bool owned) {
+  // An owned dialog stays with its owner; an application window gets its own taskbar entry.
+  Qt::WindowFlags flags = (owned && (dialog.exStyle & res::kAppWindow) == 0) ? Qt::Dialog
+                                                                             : Qt::Window;
+  flags |= Qt::CustomizeWindowHint;
+  if ((dialog.style & res::kCaption) != 0) {
+    flags |= Qt::WindowTitleHint;
+  }
+  if ((dialog.style & res::kSystemMenu) != 0) {
+    flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  }
+  if ((dialog.style & res::kMinimizeBox) != 0) {
+    flags |= Qt::WindowMinimizeButtonHint;
+  }
+  if ((dialog.style & res::kMaximizeBox) != 0) {
+    flags |= Qt::WindowMaximizeButtonHint;
+  }
+  return flags;
+}
+
+}  // namespace
+
+DialogWindow::DialogWindow(CWnd& owner, const res::DialogTemplate& dialog, QWidget* parent)
+    : QDialog(parent, FlagsFor(dialog, parent != nullptr)),
+      m_owner(owner),
+      m_hasSystemMenu((dialog.style & res::kSystemMenu) != 0) {
+  setWindowTitle(QString::fromUtf8(dialog.caption.data(),
+                                   static_cast<qsizetype>(dialog.caption.size())));
+  setFont(DialogFont(dialog));
+  ResetSystemMenu();
+  BuildControls(dialog);
+  const DialogUnits units = UnitsFor(dialog, font());
+  setFixedSize(units.X(dialog.rect.cx), units.Y(dialog.rect.cy));
+}
+
+void DialogWindow::BuildControls(const res::DialogTemplate& dialog) {
+  const DialogUnits units = UnitsFor(dialog, font());
+  // Template order is creation order, which is also Qt's tab order.
+  for (const res::ControlTemplate& control : dialog.controls) {
+    QWidget* widget = nullptr;
+    const QString text = ControlText(control);
+    switch (control.kind) {
+      case res::ControlKind::PushButton:
+      case res::ControlKind::DefaultPushButton: {
+        auto* button = new QPushButton(text, this);
+        button->setAutoDefault(true);
+        button->setDefault(control.kind == res::ControlKind::DefaultPushButton);
+        const int id = control.id;
+        connect(button, &QPushButton::clicked, this, [this, id] {
+          m_owner.SendMessageA(WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(id), BN_CLICKED));
+        });
+        widget = button;
+        break;
+      }
+      case res::ControlKind::Edit: {
+        auto* edit = new DialogEdit((control.style & res::kNumber) != 0, this);
+        edit->setReadOnly((control.style & res::kReadOnly) != 0);
+        edit->setFrame((control.style & res::kBorder) != 0);
+        edit->setAccessibleName(QString::fromUtf8(
+            control.accessibleName.data(), static_cast<qsizetype>(control.accessibleName.size())));
+        widget = edit;
+        break;
+      }
+      case res::ControlKind::StaticText: {
+        auto* label = new QLabel(text, this);
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+        label->setAlignment(((control.style & res::kCentered) != 0 ? Qt::AlignHCenter
+                                                                   : Qt::AlignLeft) |
+                            Qt::AlignTop);
+        widget = label;
+        break;
+      }
+      case res::ControlKind::StaticIcon: {
+        auto* label = new QLabel(this);
+        if (HICON icon = LoadIconA(AfxGetResourceHandle(), control.resourceId)) {
+          label->setPixmap(icon->large);
+        }
+        widget = label;
+        break;
+      }
+      case res::ControlKind::BlackRectangle: {
+        auto* frame = new QFrame(this);
+        frame->setAutoFillBackground(true);
+        QPalette palette = frame->palette();
+        palette.setColor(QPalette::Window, Qt::black);
+        frame->setPalette(palette);
+        widget = frame;
+        break;
+      }
+      case res::ControlKind::GroupBox: {
+        auto* box = new QGroupBox(text, this);
+        // A frame drawn behind the controls it surrounds; clicks go to them.
+        box->setAttribute(Qt::WA_TransparentForMouseEvents);
+        widget = box;
+        break;
+      }
+    }
+    QRect rect = units.Rect(control.rect);
+    if (control.kind == res::ControlKind::StaticIcon && !widget->sizeHint().isEmpty()) {
+      rect.setSize(widget->sizeHint());  // a static icon takes the icon's size
+    }
+    widget->setGeometry(rect);
+    const bool tabStop = (control.style & res::kTabStop) != 0;
+    if (control.kind == res::ControlKind::Edit || control.kind == res::ControlKind::PushButton ||
+        control.kind == res::ControlKind::DefaultPushButton) {
+      widget->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+    } else {
+      widget->setFocusPolicy(Qt::NoFocus);
+    }
+    if (tabStop && m_firstTabStop == nullptr) {
+      m_firstTabStop = widget;
+    }
+    if (control.id >= 0) {
+      m_controls[control.id] = widget;
+    }
+  }
+  for (QGroupBox* box : findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly)) {
+    box->lower();
+  }
+}
+
+QWidget* DialogWindow::Control(int id) const {
+  const auto it = m_controls.find(id);
+  return it != m_controls.end() ? it->second : nullptr;
+}
+
+void DialogWindow::ResetSystemMenu() {
+  m_systemMenu = m_hasSystemMenu ? std::make_unique<SystemMenu>(m_owner) : nullptr;
+}
+
+void DialogWindow::ShowSystemMenu(const QPoint& globalPos) {
+  if (m_systemMenu != nullptr) {
+    m_systemMenu->Menu().popup(globalPos);
+  }
+}
+
+void DialogWindow::End(int result) {
+  m_ending = true;
+  done(result);
+  m_ending = false;
+}
+
+void DialogWindow::reject() {
+  // Esc: the dialog's Cancel command, through its command table.
+  m_owner.SendMessageA(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED));
+}
+
+void DialogWindow::paintEvent(QPaintEvent* event) {
+  m_paintEvent = event;
+  m_owner.SendMessageA(WM_PAINT);
+  m_paintEvent = nullptr;
+}
+
+void DialogWindow::closeEvent(QCloseEvent* event) {
+  // The window manager's close request is the close system command; the dialog decides.
+  event->ignore();
+  m_owner.SendMessageA(WM_SYSCOMMAND, SC_CLOSE);
+}
+
+void DialogWindow::keyPressEvent(QKeyEvent* event) {
+  const bool inEdit = qobject_cast<QLineEdit*>(focusWidget()) != nullptr;
+  const bool altSpace = event->key() == Qt::Key_Space && event->modifiers() == Qt::AltModifier;
+  const bool menuKey = event->key() == Qt::Key_Menu ||
+                       (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+  if (altSpace || (menuKey && !inEdit)) {
+    ShowSystemMenu(mapToGlobal(QPoint(0, 0)));
+    return;
+  }
+  if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+    m_owner.SendMessageA(WM_COMMAND, MAKEWPARAM(ID_HELP, 0));
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void DialogWindow::contextMenuEvent(QContextMenuEvent* event) {
+  // On the dialog's background, static texts and frames included, or from the keyboard on a
+  // button; edits keep their own menu.
+  QWidget* child = childAt(event->pos());
+  const bool onControl = qobject_cast<QPushButton*>(child) != nullptr ||
+                         qobject_cast<QLineEdit*>(child) != nullptr;
+  if (event->reason() == QContextMenuEvent::Keyboard || !onControl) {
+    ShowSystemMenu(event->globalPos());
+  }
+}

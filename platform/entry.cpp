@@ -1,0 +1,19 @@
+// The program's entry: sets up Qt, then hands over to the one application object. The program
+// takes no command line; only the program's name is passed on to Qt.
+#include <QApplication>
+
+#include "framework.h"
+
+int main(int argc, char* argv[]) {
+  // The identity desktops match the window to: WM_CLASS on X11, the desktop entry on Wayland.
+  QCoreApplication::setApplicationName(QStringLiteral("quelmire"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("quelmire"));
+  int qtArgc = argc > 0 ? 1 : 0;
+  QApplication application(qtArgc, argv);
+
+  CWinApp* app = AfxGetApp();
+  if (app == nullptr || !app->InitInstance()) {
+    return 0;
+  }
+  return QApplication::exec();
+}

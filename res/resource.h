@@ -1,0 +1,12 @@
+// Identifiers of the program's resources, beside those of the calculator's controls.
+#pragma once
+
+#include "control_ids.h"
+
+inline constexpr int IDD_ABOUTBOX = 100;
+inline constexpr int IDS_ABOUTBOX = 101;
+inline constexpr int IDD_QUELMIRE_DIALOG = 102;
+inline constexpr int IDR_MAINFRAME = 128;
+inline constexpr unsigned IDM_ABOUTBOX = 0x0010;
+
+inline constexpr int IDC_STATIC = -1;

@@ -1,0 +1,130 @@
+// The shapes of the program's resources: dialog templates with their controls, the string table,
+// icon groups and the version block. The resources themselves are plain data of these types; the
+// window layer reads them and builds windows, loads strings and icons from them.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace res {
+
+// Resource languages, as language identifiers.
+inline constexpr std::uint16_t kEnglishUnitedStates = 1033;
+inline constexpr std::uint16_t kFrenchFrance = 1036;
+
+// Window and control styles that a template may carry.
+enum Style : std::uint32_t {
+  kPopup = 1U << 0,
+  kVisible = 1U << 1,
+  kCaption = 1U << 2,
+  kSystemMenu = 1U << 3,
+  kModalFrame = 1U << 4,
+  kSetFont = 1U << 5,
+  kTabStop = 1U << 6,
+  kGroup = 1U << 7,
+  kBorder = 1U << 8,
+  kNumber = 1U << 9,          // an edit that takes only digit keystrokes
+  kReadOnly = 1U << 10,
+  kAutoHScroll = 1U << 11,
+  kNoPrefix = 1U << 12,       // a static text that shows & as it is
+  kCentered = 1U << 13,       // a static text centred in its rectangle
+  kMinimizeBox = 1U << 14,
+  kMaximizeBox = 1U << 15,
+};
+
+// Extended window styles.
+enum ExStyle : std::uint32_t {
+  kAppWindow = 1U << 0,  // the window has its own taskbar entry
+};
+
+enum class ControlKind {
+  PushButton,
+  DefaultPushButton,
+  Edit,
+  StaticText,
+  StaticIcon,       // shows the icon resource named by `resourceId`
+  BlackRectangle,
+  GroupBox,
+};
+
+// A rectangle in dialog units: x, y, width, height.
+struct Rect {
+  int x, y, cx, cy;
+};
+
+struct ControlTemplate {
+  int id;  // -1 for a control with no identifier
+  ControlKind kind;
+  std::string_view text;
+  Rect rect;
+  std::uint32_t style;
+  int resourceId = 0;               // for a static icon
+  std::string_view accessibleName;  // what a screen reader calls an edit; empty for others
+};
+
+struct FontSpec {
+  std::string_view face;
+  int pointSize;
+};
+
+struct DialogTemplate {
+  int id;
+  std::uint16_t language;
+  std::string_view caption;
+  Rect rect;
+  FontSpec font;
+  std::uint32_t style;
+  std::uint32_t exStyle;
+  std::span<const ControlTemplate> controls;
+};
+
+struct StringResource {
+  int id;
+  std::uint16_t language;
+  std::string_view text;
+};
+
+// One image of an icon group, as XPM text (the format's own C array form).
+struct IconImage {
+  int width, height, bitsPerPixel;
+  const char* const* xpm;
+};
+
+struct IconGroup {
+  int id;
+  std::uint16_t language;
+  std::span<const IconImage> images;
+};
+
+struct VersionString {
+  std::string_view key;
+  std::string_view value;
+};
+
+struct VersionBlock {
+  std::uint16_t fileVersion[4];
+  std::uint16_t productVersion[4];
+  std::uint32_t flagsMask;
+  std::uint32_t flags;
+  std::string_view fileOs;
+  std::string_view fileType;
+  std::uint32_t fileSubtype;
+  std::uint64_t fileDate;
+  std::uint16_t language;
+  std::uint16_t codePage;
+  std::span<const VersionString> strings;
+};
+
+// All the resources of one module, as the window layer looks them up by identifier.
+struct ResourceModule {
+  std::span<const DialogTemplate> dialogs;
+  std::span<const StringResource> strings;
+  std::span<const IconGroup> icons;
+  const VersionBlock* version;
+};
+
+// The program's own resources.
+const ResourceModule& ProgramResources();
+
+}  // namespace res

@@ -1,0 +1,69 @@
+// Drives the real calculator window on Qt's offscreen platform: finds its controls by identifier,
+// types, clicks and presses keys through Qt's own event delivery, and answers the message boxes
+// that a failed exchange shows.
+#pragma once
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+#include "framework.h"
+#include "quelmire_dlg.h"
+
+// Opens the calculator as the application's main window, as start-up does, without a modal loop.
+class CalculatorWindow {
+ public:
+  CalculatorWindow() {
+    AfxGetApp()->m_pMainWnd = &m_dialog;
+    m_dialog.Create();
+    Window()->activateWindow();
+    static_cast<void>(QTest::qWaitForWindowActive(Window()));
+  }
+  ~CalculatorWindow() { AfxGetApp()->m_pMainWnd = nullptr; }
+
+  CQuelmireDlg& Dialog() { return m_dialog; }
+  QWidget* Window() { return m_dialog.GetSafeHwnd(); }
+  QLineEdit* Edit(int id) { return qobject_cast<QLineEdit*>(m_dialog.GetDlgItem(id)); }
+  QPushButton* Button(int id) { return qobject_cast<QPushButton*>(m_dialog.GetDlgItem(id)); }
+  QString Text(int id) { return Edit(id)->text(); }
+
+  // Replaces a field's text as the user would: select everything, then type.
+  void Type(int id, const QString& text) {
+    QLineEdit* edit = Edit(id);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+  }
+  void Click(int id) { QTest::mouseClick(Button(id), Qt::LeftButton); }
+
+ private:
+  CQuelmireDlg m_dialog;
+};
+
+// Answers the next message box with OK and keeps its text; a run of the event loop that shows no
+// box leaves `seen` false.
+class MessageBoxWatcher {
+ public:
+  MessageBoxWatcher() {
+    m_timer.setInterval(10);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        seen = true;
+        text = box->text();
+        box->button(QMessageBox::Ok)->click();
+      }
+    });
+    m_timer.start();
+  }
+
+  bool seen = false;
+  QString text;
+
+ private:
+  QTimer m_timer;
+};

@@ -1,0 +1,12 @@
+#include "about_dlg.h"
+
+#include "resource.h"
+
+CAboutDlg::CAboutDlg() : CDialog(IDD_ABOUTBOX) {}
+
+void CAboutDlg::DoDataExchange(CDataExchange* pDX) { CDialog::DoDataExchange(pDX); }
+
+void ShowAboutBox() {
+  CAboutDlg aboutDlg;
+  aboutDlg.DoModal();
+}
