@@ -7,7 +7,9 @@ const MessageMapEntry kQuelmireAppEntries[] = {
 };
 const MessageMap CQuelmireApp::messageMap{&CWinApp::messageMap, kQuelmireAppEntries};
 
-const MessageMap* CQuelmireApp::GetMessageMap() const { return &messageMap; }
+const MessageMap* CQuelmireApp::GetMessageMap() const {
+  return &messageMap;
+}
 
 CQuelmireApp::CQuelmireApp() = default;
 

@@ -32,8 +32,8 @@ std::optional<ParseFailure> ExchangeField(int controlId, std::uint32_t& value,
                         ParseUnsigned, FormatUnsigned);
 }
 
-std::optional<ParseFailure> ExchangeField(int controlId, float& value,
-                                          ExchangeDirection direction, FieldTexts& texts) {
+std::optional<ParseFailure> ExchangeField(int controlId, float& value, ExchangeDirection direction,
+                                          FieldTexts& texts) {
   return ExchangeNumber(controlId, value, direction, texts, NumberType::Float, ParseDuration,
                         FormatDuration);
 }
@@ -52,9 +52,11 @@ std::optional<ParseFailure> Exchange(EffectValues& values, ExchangeDirection dir
 }
 
 void OnEvaluateDamages(EffectValues& values, FieldTexts& texts) {
-  RunCommand(values, EvaluateDamages, [&](ExchangeDirection d) { return Exchange(values, d, texts); });
+  RunCommand(values, EvaluateDamages,
+             [&](ExchangeDirection d) { return Exchange(values, d, texts); });
 }
 
 void OnEvaluateParameters(EffectValues& values, FieldTexts& texts) {
-  RunCommand(values, EvaluateParameters, [&](ExchangeDirection d) { return Exchange(values, d, texts); });
+  RunCommand(values, EvaluateParameters,
+             [&](ExchangeDirection d) { return Exchange(values, d, texts); });
 }

@@ -67,8 +67,8 @@ class FieldTexts {
 // One field in one direction. Reading stores the value only when the text reads.
 std::optional<ParseFailure> ExchangeField(int controlId, std::uint32_t& value,
                                           ExchangeDirection direction, FieldTexts& texts);
-std::optional<ParseFailure> ExchangeField(int controlId, float& value,
-                                          ExchangeDirection direction, FieldTexts& texts);
+std::optional<ParseFailure> ExchangeField(int controlId, float& value, ExchangeDirection direction,
+                                          FieldTexts& texts);
 
 // The whole table in order. Reading stops at the first failing row: the rows before it have
 // stored their values, it and the rows after it keep theirs. Empty on success.

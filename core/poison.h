@@ -26,7 +26,8 @@ inline constexpr unsigned FRACTION_BITS = 8;
 // Param, Min. Value and Max. Value in; Duration, Damages and damage per second out.
 void EvaluateDamages(EffectValues& values);
 
-// Duration and damage per second in; Param, Min. Value and Max. Value out. Damages stay as they are.
+// Duration and damage per second in; Param, Min. Value and Max. Value out. Damages stay as they
+// are.
 void EvaluateParameters(EffectValues& values);
 
 // The game's float-to-integer conversion: truncation toward zero, keeping the low 32 bits of the

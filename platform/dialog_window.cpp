@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <algorithm>
 #include <cmath>
 
@@ -55,7 +56,9 @@ SystemMenu::SystemMenu(CWnd& owner) : m_owner(owner) {
   AddItem(SC_CLOSE, "&Close\tAlt+F4");
 }
 
-void SystemMenu::AddSeparator() { m_menu.addSeparator(); }
+void SystemMenu::AddSeparator() {
+  m_menu.addSeparator();
+}
 
 void SystemMenu::AddItem(UINT_PTR id, const char* text) {
   QAction* action = m_menu.addAction(QString::fromUtf8(text));
@@ -147,8 +150,8 @@ namespace {
 
 Qt::WindowFlags FlagsFor(const res::DialogTemplate& dialog, bool owned) {
   // An owned dialog stays with its owner; an application window gets its own taskbar entry.
-  Qt::WindowFlags flags = (owned && (dialog.exStyle & res::kAppWindow) == 0) ? Qt::Dialog
-                                                                             : Qt::Window;
+  Qt::WindowFlags flags =
+      (owned && (dialog.exStyle & res::kAppWindow) == 0) ? Qt::Dialog : Qt::Window;
   flags |= Qt::CustomizeWindowHint;
   if ((dialog.style & res::kCaption) != 0) {
     flags |= Qt::WindowTitleHint;
@@ -171,11 +174,16 @@ DialogWindow::DialogWindow(CWnd& owner, const res::DialogTemplate& dialog, QWidg
     : QDialog(parent, FlagsFor(dialog, parent != nullptr)),
       m_owner(owner),
       m_hasSystemMenu((dialog.style & res::kSystemMenu) != 0) {
-  setWindowTitle(QString::fromUtf8(dialog.caption.data(),
-                                   static_cast<qsizetype>(dialog.caption.size())));
+  setWindowTitle(
+      QString::fromUtf8(dialog.caption.data(), static_cast<qsizetype>(dialog.caption.size())));
   setFont(DialogFont(dialog));
   ResetSystemMenu();
   BuildControls(dialog);
+  // Alt+Space opens the system menu wherever the focus is, before a focused button could take the
+  // space as a press.
+  auto* systemMenuKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
+  connect(systemMenuKey, &QShortcut::activated, this,
+          [this] { ShowSystemMenu(mapToGlobal(QPoint(0, 0))); });
   const DialogUnits units = UnitsFor(dialog, font());
   setFixedSize(units.X(dialog.rect.cx), units.Y(dialog.rect.cy));
 }
@@ -212,9 +220,9 @@ void DialogWindow::BuildControls(const res::DialogTemplate& dialog) {
         auto* label = new QLabel(text, this);
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
-        label->setAlignment(((control.style & res::kCentered) != 0 ? Qt::AlignHCenter
-                                                                   : Qt::AlignLeft) |
-                            Qt::AlignTop);
+        label->setAlignment(
+            ((control.style & res::kCentered) != 0 ? Qt::AlignHCenter : Qt::AlignLeft) |
+            Qt::AlignTop);
         widget = label;
         break;
       }
@@ -307,10 +315,9 @@ void DialogWindow::closeEvent(QCloseEvent* event) {
 
 void DialogWindow::keyPressEvent(QKeyEvent* event) {
   const bool inEdit = qobject_cast<QLineEdit*>(focusWidget()) != nullptr;
-  const bool altSpace = event->key() == Qt::Key_Space && event->modifiers() == Qt::AltModifier;
   const bool menuKey = event->key() == Qt::Key_Menu ||
                        (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
-  if (altSpace || (menuKey && !inEdit)) {
+  if (menuKey && !inEdit) {
     ShowSystemMenu(mapToGlobal(QPoint(0, 0)));
     return;
   }
@@ -325,8 +332,8 @@ void DialogWindow::contextMenuEvent(QContextMenuEvent* event) {
   // On the dialog's background, static texts and frames included, or from the keyboard on a
   // button; edits keep their own menu.
   QWidget* child = childAt(event->pos());
-  const bool onControl = qobject_cast<QPushButton*>(child) != nullptr ||
-                         qobject_cast<QLineEdit*>(child) != nullptr;
+  const bool onControl =
+      qobject_cast<QPushButton*>(child) != nullptr || qobject_cast<QLineEdit*>(child) != nullptr;
   if (event->reason() == QContextMenuEvent::Keyboard || !onControl) {
     ShowSystemMenu(event->globalPos());
   }

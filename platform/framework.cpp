@@ -13,16 +13,18 @@
 
 const MessageMap CCmdTarget::messageMap{nullptr, {}};
 
-const MessageMap* CCmdTarget::GetMessageMap() const { return &messageMap; }
+const MessageMap* CCmdTarget::GetMessageMap() const {
+  return &messageMap;
+}
 
 bool CCmdTarget::DispatchMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   const UINT id = LOWORD(wParam);
   const UINT code = HIWORD(wParam);
   for (const MessageMap* map = GetMessageMap(); map != nullptr; map = map->base) {
     for (const MessageMapEntry& row : map->entries) {
-      const bool matches = row.message == message &&
-                           (message != WM_COMMAND ||
-                            (row.code == code && row.idFirst <= id && id <= row.idLast));
+      const bool matches =
+          row.message == message &&
+          (message != WM_COMMAND || (row.code == code && row.idFirst <= id && id <= row.idLast));
       if (matches) {
         result = row.handler(*this, wParam, lParam);
         return true;
@@ -105,13 +107,17 @@ BOOL CWnd::UpdateData(BOOL bSaveAndValidate) {
 
 void CWnd::DoDataExchange(CDataExchange*) {}
 
-HWND CWnd::GetSafeHwnd() const { return m_window; }
+HWND CWnd::GetSafeHwnd() const {
+  return m_window;
+}
 
 HWND CWnd::GetDlgItem(int nID) const {
   return m_window != nullptr ? m_window->Control(nID) : nullptr;
 }
 
-BOOL CWnd::IsIconic() const { return m_window != nullptr && m_window->isMinimized(); }
+BOOL CWnd::IsIconic() const {
+  return m_window != nullptr && m_window->isMinimized();
+}
 
 void CWnd::GetClientRect(CRect* rect) const {
   *rect = CRect{};
@@ -145,12 +151,16 @@ const MessageMapEntry kDialogEntries[] = {
 };
 const MessageMap CDialog::messageMap{&CCmdTarget::messageMap, kDialogEntries};
 
-const MessageMap* CDialog::GetMessageMap() const { return &messageMap; }
+const MessageMap* CDialog::GetMessageMap() const {
+  return &messageMap;
+}
 
 CDialog::CDialog(int nIDTemplate, CWnd* pParentWnd)
     : m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd) {}
 
-CDialog::~CDialog() { Destroy(); }
+CDialog::~CDialog() {
+  Destroy();
+}
 
 void CDialog::Build() {
   Destroy();
@@ -195,7 +205,11 @@ INT_PTR CDialog::DoModal() {
   if (!m_result) {
     m_window->exec();
   }
+  QWidget* owner = m_window->parentWidget();
   Destroy();
+  if (owner != nullptr) {
+    owner->activateWindow();  // the owner takes the keyboard back, as it had it before
+  }
   return m_result.value_or(IDCANCEL);
 }
 
@@ -218,7 +232,9 @@ void CDialog::OnOK() {
   EndDialog(IDOK);
 }
 
-void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+void CDialog::OnCancel() {
+  EndDialog(IDCANCEL);
+}
 
 LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_CLOSE) {
@@ -275,8 +291,12 @@ void ExchangeText(CDataExchange* pDX, int nIDC, Number& value) {
 
 }  // namespace
 
-void DDX_Text(CDataExchange* pDX, int nIDC, DWORD& value) { ExchangeText(pDX, nIDC, value); }
-void DDX_Text(CDataExchange* pDX, int nIDC, float& value) { ExchangeText(pDX, nIDC, value); }
+void DDX_Text(CDataExchange* pDX, int nIDC, DWORD& value) {
+  ExchangeText(pDX, nIDC, value);
+}
+void DDX_Text(CDataExchange* pDX, int nIDC, float& value) {
+  ExchangeText(pDX, nIDC, value);
+}
 
 // ---- Strings and menus
 
@@ -328,7 +348,9 @@ CPaintDC::CPaintDC(CWnd* pWnd) {
   }
 }
 
-CPaintDC::~CPaintDC() { delete m_painter; }
+CPaintDC::~CPaintDC() {
+  delete m_painter;
+}
 
 // ---- Application
 
@@ -353,7 +375,9 @@ const MessageMapEntry kAppEntries[] = {
 };
 const MessageMap CWinApp::messageMap{&CCmdTarget::messageMap, kAppEntries};
 
-const MessageMap* CWinApp::GetMessageMap() const { return &messageMap; }
+const MessageMap* CWinApp::GetMessageMap() const {
+  return &messageMap;
+}
 
 CWinApp::CWinApp(const char* lpszAppName)
     : m_pszAppName(lpszAppName != nullptr ? lpszAppName : DefaultAppName().data()),
@@ -367,17 +391,25 @@ CWinApp::~CWinApp() {
   }
 }
 
-BOOL CWinApp::InitInstance() { return TRUE; }
+BOOL CWinApp::InitInstance() {
+  return TRUE;
+}
 
-BOOL CWinApp::Enable3dControls() { return TRUE; }
+BOOL CWinApp::Enable3dControls() {
+  return TRUE;
+}
 
 void CWinApp::OnHelp() {
   // The program has no help file: there is nothing to show.
 }
 
-CWinApp* AfxGetApp() { return g_app; }
+CWinApp* AfxGetApp() {
+  return g_app;
+}
 
-const char* AfxGetAppName() { return g_app != nullptr ? g_app->m_pszAppName : "Quelmire"; }
+const char* AfxGetAppName() {
+  return g_app != nullptr ? g_app->m_pszAppName : "Quelmire";
+}
 
 HINSTANCE AfxGetResourceHandle() {
   if (g_resources != nullptr) {
@@ -386,9 +418,13 @@ HINSTANCE AfxGetResourceHandle() {
   return g_app != nullptr ? g_app->m_hInstance : &res::ProgramResources();
 }
 
-void AfxSetResourceHandle(HINSTANCE hInstance) { g_resources = hInstance; }
+void AfxSetResourceHandle(HINSTANCE hInstance) {
+  g_resources = hInstance;
+}
 
-HINSTANCE AfxFindResourceHandle(int, ResourceType) { return AfxGetResourceHandle(); }
+HINSTANCE AfxFindResourceHandle(int, ResourceType) {
+  return AfxGetResourceHandle();
+}
 
 HICON LoadIconA(HINSTANCE hInstance, int nID) {
   if (hInstance == nullptr) {

@@ -107,7 +107,6 @@ class CDialog : public CWnd {
   std::optional<int> m_result;
 };
 
-
 // One run of a dialog's exchange, in one direction. Holds the texts of the dialog's edits for the
 // core's exchange and reports a field that does not read.
 class CDataExchange final : public FieldTexts {

@@ -15,8 +15,8 @@ using MessageHandler = LRESULT (*)(CCmdTarget& target, WPARAM wParam, LPARAM lPa
 
 struct MessageMapEntry {
   UINT message;
-  UINT code;    // notification code, for WM_COMMAND
-  UINT idFirst; // control identifier range, for WM_COMMAND
+  UINT code;     // notification code, for WM_COMMAND
+  UINT idFirst;  // control identifier range, for WM_COMMAND
   UINT idLast;
   MessageHandler handler;
 };

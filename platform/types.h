@@ -32,8 +32,12 @@ using HMENU = CMenu*;
 using HWND = QWidget*;
 using HINSTANCE = const res::ResourceModule*;
 
-constexpr WORD LOWORD(WPARAM value) { return static_cast<WORD>(value & 0xFFFF); }
-constexpr WORD HIWORD(WPARAM value) { return static_cast<WORD>((value >> 16) & 0xFFFF); }
+constexpr WORD LOWORD(WPARAM value) {
+  return static_cast<WORD>(value & 0xFFFF);
+}
+constexpr WORD HIWORD(WPARAM value) {
+  return static_cast<WORD>((value >> 16) & 0xFFFF);
+}
 constexpr WPARAM MAKEWPARAM(unsigned low, unsigned high) {
   return static_cast<WPARAM>((low & 0xFFFF) | ((high & 0xFFFF) << 16));
 }

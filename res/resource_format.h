@@ -24,11 +24,11 @@ enum Style : std::uint32_t {
   kTabStop = 1U << 6,
   kGroup = 1U << 7,
   kBorder = 1U << 8,
-  kNumber = 1U << 9,          // an edit that takes only digit keystrokes
+  kNumber = 1U << 9,  // an edit that takes only digit keystrokes
   kReadOnly = 1U << 10,
   kAutoHScroll = 1U << 11,
-  kNoPrefix = 1U << 12,       // a static text that shows & as it is
-  kCentered = 1U << 13,       // a static text centred in its rectangle
+  kNoPrefix = 1U << 12,  // a static text that shows & as it is
+  kCentered = 1U << 13,  // a static text centred in its rectangle
   kMinimizeBox = 1U << 14,
   kMaximizeBox = 1U << 15,
 };
@@ -43,7 +43,7 @@ enum class ControlKind {
   DefaultPushButton,
   Edit,
   StaticText,
-  StaticIcon,       // shows the icon resource named by `resourceId`
+  StaticIcon,  // shows the icon resource named by `resourceId`
   BlackRectangle,
   GroupBox,
 };

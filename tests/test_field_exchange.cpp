@@ -11,9 +11,8 @@
 
 namespace {
 
-const std::vector<int> kExchangeOrder{IDC_DAMAGE_MAX, IDC_DAMAGE_MIN, IDC_DURATION,
-                                      IDC_MAX_VALUE,  IDC_DPS_MIN,    IDC_DPS_MAX,
-                                      IDC_MIN_VALUE,  IDC_PARAM};
+const std::vector<int> kExchangeOrder{IDC_DAMAGE_MAX, IDC_DAMAGE_MIN, IDC_DURATION,  IDC_MAX_VALUE,
+                                      IDC_DPS_MIN,    IDC_DPS_MAX,    IDC_MIN_VALUE, IDC_PARAM};
 
 class ExchangeTest : public testing::Test {
  protected:
@@ -74,11 +73,11 @@ TEST_F(ExchangeTest, StopsAtTheFirstFailingRow) {
   EXPECT_EQ(*failure, (ParseFailure{IDC_MAX_VALUE, NumberType::UnsignedInteger}));
   EXPECT_EQ(failure->Message(), kUnsignedParseMessage);
   EXPECT_EQ(fields.reads, std::vector<int>(kExchangeOrder.begin(), kExchangeOrder.begin() + 4));
-  EXPECT_EQ(values.m_dwDamageMin, 9U);     // before: stored
-  EXPECT_EQ(values.m_fDuration, 1.5F);     // before: stored
-  EXPECT_EQ(values.m_dwMaxValue, 41U);     // the failing row keeps its value
-  EXPECT_EQ(values.m_dwDpsMin, 0U);        // after: not read
-  EXPECT_EQ(values.m_dwParam, 42U);        // after: not read
+  EXPECT_EQ(values.m_dwDamageMin, 9U);  // before: stored
+  EXPECT_EQ(values.m_fDuration, 1.5F);  // before: stored
+  EXPECT_EQ(values.m_dwMaxValue, 41U);  // the failing row keeps its value
+  EXPECT_EQ(values.m_dwDpsMin, 0U);     // after: not read
+  EXPECT_EQ(values.m_dwParam, 42U);     // after: not read
 }
 
 TEST_F(ExchangeTest, DurationFailsWithTheNumberMessage) {

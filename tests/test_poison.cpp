@@ -45,8 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamagesCase{3, 256, 256, 0.12F, 3, 3, 25, 25},
         // Damages truncate first (11.71875 -> 11), then 11 / 0.4 = 27.5 truncates.
         DamagesCase{10, 300, 300, 0.4F, 11, 11, 27, 27},
-        DamagesCase{125, 40, 80, 5.0F, 19, 39, 3, 7},
-        DamagesCase{1, 100, 255, 0.04F, 0, 0, 0, 0},
+        DamagesCase{125, 40, 80, 5.0F, 19, 39, 3, 7}, DamagesCase{1, 100, 255, 0.04F, 0, 0, 0, 0},
         // 1 / 0.04 is just below 25 exactly, and rounds to 25 only in double.
         DamagesCase{1, 256, 256, 0.04F, 1, 1, 25, 25},
         // Zero ticks: nothing is divided.
@@ -82,26 +81,21 @@ constexpr float kFloatMax = std::numeric_limits<float>::max();
 INSTANTIATE_TEST_SUITE_P(
     Cases, EvaluateParametersTest,
     testing::Values(
-        ParametersCase{3.0F, 25, 50, 75, 256, 512},
-        ParametersCase{0.28F, 24, 49, 7, 219, 475},
+        ParametersCase{3.0F, 25, 50, 75, 256, 512}, ParametersCase{0.28F, 24, 49, 7, 219, 475},
         // 0.12 is held as 0.119999997 and 25 times that truncates to 2, not 3.
-        ParametersCase{0.12F, 25, 25, 2, 256, 256},
-        ParametersCase{0.4F, 27, 27, 10, 256, 256},
+        ParametersCase{0.12F, 25, 25, 2, 256, 256}, ParametersCase{0.4F, 27, 27, 10, 256, 256},
         ParametersCase{5.0F, 3, 7, 125, 30, 71},
         // 25 * Duration keeps its low 32 bits; the total * 256 wraps before the division.
         ParametersCase{171798704.0F, 1, 1, 304, 3390773, 3390773},
         // 0.0399999991 * 25 truncates to zero ticks: nothing is divided.
-        ParametersCase{0.04F, 7, 9, 0, 0, 0},
-        ParametersCase{0.0F, 7, 9, 0, 0, 0},
-        ParametersCase{0.5F, 3, 3, 12, 21, 21},
-        ParametersCase{1.0F, 0, 1, 25, 0, 10},
+        ParametersCase{0.04F, 7, 9, 0, 0, 0}, ParametersCase{0.0F, 7, 9, 0, 0, 0},
+        ParametersCase{0.5F, 3, 3, 12, 21, 21}, ParametersCase{1.0F, 0, 1, 25, 0, 10},
         // Negative durations wrap: trunc(-25) is 4294967271 ticks.
         ParametersCase{-1.0F, 5, 5, 4294967271U, 0, 0},
         ParametersCase{-0.5F, 0, 0, 4294967284U, 0, 0},
         // Products of 2^63 or more convert to 0.
         ParametersCase{1e10F, 4294967295U, 3, 891896832, 0, 0},
-        ParametersCase{kFloatMax, 1, 1, 0, 0, 0},
-        ParametersCase{-kFloatMax, 1, 1, 0, 0, 0}));
+        ParametersCase{kFloatMax, 1, 1, 0, 0, 0}, ParametersCase{-kFloatMax, 1, 1, 0, 0, 0}));
 
 TEST(Conversions, EachLeavesTheOtherFieldsAlone) {
   const EffectValues start{11, 12, 13.5F, 14, 15, 16, 17, 75};

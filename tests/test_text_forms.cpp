@@ -4,10 +4,10 @@
 
 #include <array>
 #include <clocale>
-#include <cstdio>
-#include <cstring>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
@@ -50,8 +50,12 @@ TEST(FormatDuration, WritesSixSignificantDigitsInGeneralNotation) {
 
 TEST(ParseUnsigned, ReadsDigitsWithSurroundingBlanks) {
   const std::pair<const char*, std::uint32_t> cases[] = {
-      {"0", 0},          {"75", 75},     {"007", 7},
-      {"  12 ", 12},     {"\t9\n", 9},   {"4294967295", 4294967295U},
+      {"0", 0},
+      {"75", 75},
+      {"007", 7},
+      {"  12 ", 12},
+      {"\t9\n", 9},
+      {"4294967295", 4294967295U},
       {"0000000000000000000000004294967295", 4294967295U},
   };
   for (const auto& [text, value] : cases) {
@@ -61,8 +65,19 @@ TEST(ParseUnsigned, ReadsDigitsWithSurroundingBlanks) {
 
 TEST(ParseUnsigned, RefusesAnythingElseWithoutWrapping) {
   const char* const cases[] = {
-      "",     " ",   "-1",    "+1",   "4294967296", "99999999999999999999", "1 2",
-      "0x10", "1.0", "1e3",   "abc",  "12a",        "\xD9\xA3" /* Arabic-Indic three */,
+      "",
+      " ",
+      "-1",
+      "+1",
+      "4294967296",
+      "99999999999999999999",
+      "1 2",
+      "0x10",
+      "1.0",
+      "1e3",
+      "abc",
+      "12a",
+      "\xD9\xA3" /* Arabic-Indic three */,
       "\xEF\xBC\x91" /* fullwidth one */,
   };
   for (const char* text : cases) {
@@ -97,10 +112,10 @@ TEST(ParseDuration, ReadsDecimalNumbersNarrowedToSinglePrecision) {
 
 TEST(ParseDuration, RefusesWhatIsNotAFiniteSinglePrecisionNumber) {
   const char* const cases[] = {
-      "",      " ",    ".",         "-",     "+",       "e5",   "1e",      "1e+",
-      "1.2.3", "1,5",  "0x1p3",     "nan",   "NAN",     "inf",  "-inf",    "infinity",
-      "1e39",  "-1e39", "3.5e38",   "1e400", "1e999999999999999999999", "1 2", "--1",
-      "\xD9\xA3",
+      "",     " ",        ".",        "-",     "+",      "e5",    "1e",
+      "1e+",  "1.2.3",    "1,5",      "0x1p3", "nan",    "NAN",   "inf",
+      "-inf", "infinity", "1e39",     "-1e39", "3.5e38", "1e400", "1e999999999999999999999",
+      "1 2",  "--1",      "\xD9\xA3",
   };
   for (const char* text : cases) {
     EXPECT_EQ(ParseDuration(text), std::nullopt) << '"' << text << '"';

@@ -16,7 +16,9 @@ const MessageMapEntry CQuelmireDlg::messageEntries[] = {
 };
 const MessageMap CQuelmireDlg::messageMap{&CDialog::messageMap, messageEntries};
 
-const MessageMap* CQuelmireDlg::GetMessageMap() const { return &messageMap; }
+const MessageMap* CQuelmireDlg::GetMessageMap() const {
+  return &messageMap;
+}
 
 CQuelmireDlg::CQuelmireDlg(CWnd* pParent)
     : CDialog(IDD_QUELMIRE_DIALOG, pParent),
@@ -71,16 +73,22 @@ void CQuelmireDlg::OnPaint() {
   dc.DrawIcon(x, y, m_hIcon);
 }
 
-HCURSOR CQuelmireDlg::OnQueryDragIcon() { return m_hIcon; }
+HCURSOR CQuelmireDlg::OnQueryDragIcon() {
+  return m_hIcon;
+}
 
 void CQuelmireDlg::OnEvaluateDamages() {
-  RunCommand(m_values, EvaluateDamages,
-             [this](ExchangeDirection d) { return UpdateData(d == ExchangeDirection::FromFields); });
+  RunCommand(m_values, EvaluateDamages, [this](ExchangeDirection d) {
+    return UpdateData(d == ExchangeDirection::FromFields);
+  });
 }
 
 void CQuelmireDlg::OnEvaluateParameters() {
-  RunCommand(m_values, EvaluateParameters,
-             [this](ExchangeDirection d) { return UpdateData(d == ExchangeDirection::FromFields); });
+  RunCommand(m_values, EvaluateParameters, [this](ExchangeDirection d) {
+    return UpdateData(d == ExchangeDirection::FromFields);
+  });
 }
 
-void CQuelmireDlg::OnHelpButton() { ShowAboutBox(); }
+void CQuelmireDlg::OnHelpButton() {
+  ShowAboutBox();
+}

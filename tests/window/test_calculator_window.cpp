@@ -59,11 +59,20 @@ class CalculatorWindowTest : public QObject {
 
   void tabVisitsTheThirteenStopsInTemplateOrder() {
     CalculatorWindow w;
-    const std::vector<int> expected{IDOK,          IDCANCEL,       IDC_PARAM,
-                                    IDC_MIN_VALUE, IDC_MAX_VALUE,  IDC_DURATION,
-                                    IDC_DPS_MIN,   IDC_DPS_MAX,    IDC_DAMAGE_MIN,
-                                    IDC_DAMAGE_MAX, IDC_EVALUATE_DAMAGES,
-                                    IDC_EVALUATE_PARAMETERS, IDC_HELP_BUTTON, IDOK};
+    const std::vector<int> expected{IDOK,
+                                    IDCANCEL,
+                                    IDC_PARAM,
+                                    IDC_MIN_VALUE,
+                                    IDC_MAX_VALUE,
+                                    IDC_DURATION,
+                                    IDC_DPS_MIN,
+                                    IDC_DPS_MAX,
+                                    IDC_DAMAGE_MIN,
+                                    IDC_DAMAGE_MAX,
+                                    IDC_EVALUATE_DAMAGES,
+                                    IDC_EVALUATE_PARAMETERS,
+                                    IDC_HELP_BUTTON,
+                                    IDOK};
     std::vector<int> visited{IdOf(w, QApplication::focusWidget())};
     for (int i = 0; i < 13; ++i) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
