@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QFontDatabase>
 #include <QGroupBox>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -81,7 +80,7 @@ QRect DialogUnits::Rect(const res::Rect& r) const {
 QFont DialogFont(const res::DialogTemplate& dialog) {
   // The template's face is a Windows font; the desktop's own sans-serif stands in for it at the
   // template's size, grown with the desktop's font where that is larger than the usual 10 points.
-  QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+  QFont font = QApplication::font();
   const double desktopScale = std::max(1.0, font.pointSizeF() / 10.0);
   font.setPointSizeF(dialog.font.pointSize * desktopScale);
   return font;
@@ -209,7 +208,13 @@ void DialogWindow::BuildControls(const res::DialogTemplate& dialog) {
       }
       case res::ControlKind::Edit: {
         auto* edit = new DialogEdit((control.style & res::kNumber) != 0, this);
-        edit->setReadOnly((control.style & res::kReadOnly) != 0);
+        if ((control.style & res::kReadOnly) != 0) {
+          // Shown on the window's background, so that it reads as not editable.
+          edit->setReadOnly(true);
+          QPalette palette = edit->palette();
+          palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+          edit->setPalette(palette);
+        }
         edit->setFrame((control.style & res::kBorder) != 0);
         edit->setAccessibleName(QString::fromUtf8(
             control.accessibleName.data(), static_cast<qsizetype>(control.accessibleName.size())));
@@ -229,7 +234,8 @@ void DialogWindow::BuildControls(const res::DialogTemplate& dialog) {
       case res::ControlKind::StaticIcon: {
         auto* label = new QLabel(this);
         if (HICON icon = LoadIconA(AfxGetResourceHandle(), control.resourceId)) {
-          label->setPixmap(icon->large);
+          const int size = GetSystemMetrics(SM_CXICON);
+          label->setPixmap(icon->icon.pixmap(QSize(size, size), devicePixelRatioF()));
         }
         widget = label;
         break;

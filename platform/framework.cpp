@@ -329,7 +329,9 @@ BOOL CDC::DrawIcon(int x, int y, HICON hIcon) {
   if (m_painter == nullptr || hIcon == nullptr) {
     return FALSE;
   }
-  m_painter->drawPixmap(x, y, hIcon->large);
+  const int size = GetSystemMetrics(SM_CXICON);
+  m_painter->drawPixmap(
+      x, y, hIcon->icon.pixmap(QSize(size, size), m_painter->device()->devicePixelRatioF()));
   return TRUE;
 }
 
@@ -445,6 +447,15 @@ HICON LoadIconA(HINSTANCE hInstance, int nID) {
       icon.icon.addPixmap(pixmap);
       if (image.width == GetSystemMetrics(SM_CXICON)) {
         icon.large = pixmap;
+      }
+    }
+    // Where a desktop asks for larger icons (a scaled screen, a dock), whole multiples of the
+    // large image, pixel for pixel, keep the drawing crisp.
+    if (!icon.large.isNull()) {
+      const QImage source = icon.large.toImage();
+      for (int factor : {2, 3, 4}) {
+        icon.icon.addPixmap(QPixmap::fromImage(
+            source.scaled(source.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
       }
     }
     return &icon;

@@ -1,0 +1,172 @@
+// What the calculator offers beyond its numbers: names and roles for a screen reader, a layout
+// in which every text fits and nothing overlaps at any scale or font size, and icons that stay
+// crisp where the desktop asks for larger ones. The suite runs once at scale 1 and once with
+// QT_SCALE_FACTOR=2.
+#include <QAccessible>
+#include <QGroupBox>
+#include <QLabel>
+#include <QTest>
+#include <vector>
+
+#include "dialog_fixture.h"
+#include "resource.h"
+
+namespace {
+
+CWinApp testApp;
+
+struct NamedEdit {
+  int id;
+  const char* name;
+  bool readOnly;
+};
+
+const NamedEdit kEdits[] = {
+    {IDC_PARAM, "Param", false},
+    {IDC_MIN_VALUE, "Min. Value", false},
+    {IDC_MAX_VALUE, "Max. Value", false},
+    {IDC_DURATION, "Duration", false},
+    {IDC_DPS_MIN, "Damages per second, lower bound", false},
+    {IDC_DPS_MAX, "Damages per second, upper bound", false},
+    {IDC_DAMAGE_MIN, "Damages, lower bound", true},
+    {IDC_DAMAGE_MAX, "Damages, upper bound", true},
+};
+
+// The controls that must not overlap one another: everything but the group boxes, which frame
+// the others.
+std::vector<QWidget*> FramedControls(QWidget* window) {
+  std::vector<QWidget*> controls;
+  for (QWidget* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (qobject_cast<QGroupBox*>(child) == nullptr && !child->isWindow()) {
+      controls.push_back(child);
+    }
+  }
+  return controls;
+}
+
+// Checks the layout of an open calculator: every text fits its control, no two controls
+// overlap, and every control lies inside the window and inside the group box that frames it.
+void CheckLayout(QWidget* window) {
+  for (QLabel* label : window->findChildren<QLabel*>()) {
+    const QFontMetrics metrics(label->font());
+    QVERIFY2(metrics.horizontalAdvance(label->text()) <= label->width(), qPrintable(label->text()));
+    QVERIFY2(metrics.height() <= label->height() + 1, qPrintable(label->text()));
+  }
+  for (QPushButton* button : window->findChildren<QPushButton*>()) {
+    const QFontMetrics metrics(button->font());
+    QString text = button->text();
+    text.remove(QLatin1Char('&'));
+    QVERIFY2(metrics.horizontalAdvance(text) < button->width(), qPrintable(text));
+  }
+  for (QGroupBox* box : window->findChildren<QGroupBox*>()) {
+    const QFontMetrics metrics(box->font());
+    QVERIFY2(metrics.horizontalAdvance(box->title()) < box->width(), qPrintable(box->title()));
+  }
+  const std::vector<QWidget*> controls = FramedControls(window);
+  const QRect inside = window->rect();
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    QVERIFY(inside.contains(controls[i]->geometry()));
+    for (std::size_t j = i + 1; j < controls.size(); ++j) {
+      QVERIFY2(!controls[i]->geometry().intersects(controls[j]->geometry()),
+               qPrintable(controls[i]->accessibleName() + QStringLiteral(" / ") +
+                          controls[j]->accessibleName()));
+    }
+  }
+}
+
+}  // namespace
+
+class LayoutAndAccessTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void aScreenReaderNamesEveryEditByItsLabel() {
+    CalculatorWindow w;
+    for (const NamedEdit& edit : kEdits) {
+      QAccessibleInterface* access = QAccessible::queryAccessibleInterface(w.Edit(edit.id));
+      QVERIFY(access != nullptr);
+      QCOMPARE(access->text(QAccessible::Name), QString::fromUtf8(edit.name));
+      QCOMPARE(access->role(), QAccessible::EditableText);
+      QCOMPARE(static_cast<bool>(access->state().readOnly), edit.readOnly);
+      QVERIFY(access->state().focusable);
+    }
+  }
+
+  void buttonsAreNamedByTheirTextAndGroupBoxesAreRead() {
+    CalculatorWindow w;
+    const std::pair<int, const char*> buttons[] = {
+        {IDOK, "OK"},
+        {IDCANCEL, "Cancel"},
+        {IDC_HELP_BUTTON, "Help"},
+        {IDC_EVALUATE_DAMAGES, "Evaluate Damages"},
+        {IDC_EVALUATE_PARAMETERS, "Evaluate Parameters"},
+    };
+    for (const auto& [id, name] : buttons) {
+      QAccessibleInterface* access = QAccessible::queryAccessibleInterface(w.Button(id));
+      QCOMPARE(access->text(QAccessible::Name), QString::fromUtf8(name));
+      QCOMPARE(access->role(), QAccessible::Button);
+    }
+    QStringList groups;
+    for (QGroupBox* box : w.Window()->findChildren<QGroupBox*>()) {
+      QAccessibleInterface* access = QAccessible::queryAccessibleInterface(box);
+      QCOMPARE(access->role(), QAccessible::Grouping);
+      groups << access->text(QAccessible::Name);
+    }
+    groups.sort();
+    QCOMPARE(groups, (QStringList{QStringLiteral("Effective Damages : "),
+                                  QStringLiteral("Parameters : ")}));
+  }
+
+  void everyTextFitsAndNothingOverlaps() {
+    CalculatorWindow w;
+    CheckLayout(w.Window());
+  }
+
+  void theWindowIsDrawnAtTheScreensScale() {
+    CalculatorWindow w;
+    const qreal scale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
+                            ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
+                            : 1.0;
+    QCOMPARE(w.Window()->devicePixelRatioF(), scale);
+    const QPixmap shot = w.Window()->grab();
+    QCOMPARE(shot.size(), w.Window()->size() * scale);
+  }
+
+  void aLargerDesktopFontGrowsTheDialog() {
+    const QFont original = QApplication::font();
+    QSize normal;
+    {
+      CalculatorWindow w;
+      normal = w.Window()->size();
+    }
+    QFont larger = original;
+    larger.setPointSizeF(original.pointSizeF() * 2);
+    QApplication::setFont(larger);
+    {
+      CalculatorWindow w;
+      QVERIFY(w.Window()->width() > normal.width() * 3 / 2);
+      QVERIFY(w.Window()->height() > normal.height() * 3 / 2);
+      CheckLayout(w.Window());
+    }
+    QApplication::setFont(original);
+  }
+
+  // At twice the size, the icon is the 32-pixel image with every pixel doubled, not a blur.
+  void largerIconsArePixelMultiplesOfTheDrawnImage() {
+    CalculatorWindow w;
+    const QIcon icon = w.Window()->windowIcon();
+    const QImage base = icon.pixmap(QSize(32, 32), 1.0).toImage();
+    QCOMPARE(base.size(), QSize(32, 32));
+    for (int factor : {2, 4}) {
+      const QImage big = icon.pixmap(QSize(32, 32) * factor, 1.0).toImage();
+      QCOMPARE(big.size(), QSize(32, 32) * factor);
+      QCOMPARE(big.convertToFormat(QImage::Format_ARGB32),
+               base.scaled(base.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                   .convertToFormat(QImage::Format_ARGB32));
+    }
+    QCOMPARE(icon.pixmap(QSize(16, 16), 1.0).size(), QSize(16, 16));
+  }
+};
+
+QTEST_MAIN(LayoutAndAccessTest)
+#include "test_layout_and_access.moc"
