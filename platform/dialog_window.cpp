@@ -177,18 +177,17 @@ DialogWindow::DialogWindow(CWnd& owner, const res::DialogTemplate& dialog, QWidg
       QString::fromUtf8(dialog.caption.data(), static_cast<qsizetype>(dialog.caption.size())));
   setFont(DialogFont(dialog));
   ResetSystemMenu();
-  BuildControls(dialog);
+  const DialogUnits units = UnitsFor(dialog, font());
+  BuildControls(dialog, units);
   // Alt+Space opens the system menu wherever the focus is, before a focused button could take the
   // space as a press.
   auto* systemMenuKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
   connect(systemMenuKey, &QShortcut::activated, this,
           [this] { ShowSystemMenu(mapToGlobal(QPoint(0, 0))); });
-  const DialogUnits units = UnitsFor(dialog, font());
   setFixedSize(units.X(dialog.rect.cx), units.Y(dialog.rect.cy));
 }
 
-void DialogWindow::BuildControls(const res::DialogTemplate& dialog) {
-  const DialogUnits units = UnitsFor(dialog, font());
+void DialogWindow::BuildControls(const res::DialogTemplate& dialog, const DialogUnits& units) {
   // Template order is creation order, which is also Qt's tab order.
   for (const res::ControlTemplate& control : dialog.controls) {
     QWidget* widget = nullptr;

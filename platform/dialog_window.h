@@ -69,7 +69,7 @@ class DialogWindow final : public QDialog {
   void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
-  void BuildControls(const res::DialogTemplate& dialog);
+  void BuildControls(const res::DialogTemplate& dialog, const struct DialogUnits& units);
 
   CWnd& m_owner;
   bool m_hasSystemMenu;

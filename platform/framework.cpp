@@ -182,25 +182,29 @@ void CDialog::Destroy() {
   m_window = nullptr;
 }
 
-BOOL CDialog::Create() {
+bool CDialog::BuildAndInitialise() {
   Build();
   if (m_window == nullptr) {
-    return FALSE;
+    return false;
   }
+  // True from OnInitDialog asks for the focus on the first tab stop.
   if (OnInitDialog() && m_window->FirstTabStop() != nullptr) {
     m_window->FirstTabStop()->setFocus(Qt::OtherFocusReason);
+  }
+  return true;
+}
+
+BOOL CDialog::Create() {
+  if (!BuildAndInitialise()) {
+    return FALSE;
   }
   m_window->show();
   return TRUE;
 }
 
 INT_PTR CDialog::DoModal() {
-  Build();
-  if (m_window == nullptr) {
+  if (!BuildAndInitialise()) {
     return -1;
-  }
-  if (OnInitDialog() && m_window->FirstTabStop() != nullptr) {
-    m_window->FirstTabStop()->setFocus(Qt::OtherFocusReason);
   }
   if (!m_result) {
     m_window->exec();
@@ -336,17 +340,16 @@ BOOL CDC::DrawIcon(int x, int y, HICON hIcon) {
 }
 
 void CDC::EraseBackground(const CRect& rect) {
-  if (m_painter != nullptr && m_painter->device() != nullptr) {
-    auto* widget = dynamic_cast<QWidget*>(m_painter->device());
-    const QColor color = widget != nullptr ? widget->palette().color(QPalette::Window)
-                                           : QApplication::palette().color(QPalette::Window);
-    m_painter->fillRect(QRect(rect.left, rect.top, rect.Width(), rect.Height()), color);
+  if (m_painter != nullptr && m_widget != nullptr) {
+    m_painter->fillRect(QRect(rect.left, rect.top, rect.Width(), rect.Height()),
+                        m_widget->palette().color(QPalette::Window));
   }
 }
 
 CPaintDC::CPaintDC(CWnd* pWnd) {
   if (pWnd != nullptr && pWnd->GetSafeHwnd() != nullptr) {
-    m_painter = new QPainter(pWnd->GetSafeHwnd());
+    m_widget = pWnd->GetSafeHwnd();
+    m_painter = new QPainter(m_widget);
   }
 }
 

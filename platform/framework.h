@@ -100,6 +100,7 @@ class CDialog : public CWnd {
 
  private:
   void Build();
+  bool BuildAndInitialise();
   void Destroy();
 
   int m_nIDTemplate;
@@ -169,6 +170,7 @@ class CDC {
 
  protected:
   class QPainter* m_painter = nullptr;
+  QWidget* m_widget = nullptr;  // the window painted on
 };
 
 // Painting a window during WM_PAINT.
