@@ -13,7 +13,7 @@ namespace {
 
 // Each conversion over a batch of varied inputs, so that the figure is the cost of one conversion
 // in a stream of them rather than the latency of one isolated call.
-constexpr std::size_t kBatch = 1024;
+constexpr std::size_t kBatch = 256;
 
 std::array<EffectValues, kBatch> MakeInputs() {
   std::array<EffectValues, kBatch> inputs{};
@@ -43,8 +43,8 @@ void BM_Conversion(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kBatch));
 }
-BENCHMARK(BM_Conversion<EvaluateDamages>)->Name("EvaluateDamages/1024");
-BENCHMARK(BM_Conversion<EvaluateParameters>)->Name("EvaluateParameters/1024");
+BENCHMARK(BM_Conversion<EvaluateDamages>)->Name("EvaluateDamages/256");
+BENCHMARK(BM_Conversion<EvaluateParameters>)->Name("EvaluateParameters/256");
 
 void BM_FormatDuration(benchmark::State& state) {
   for (auto _ : state) {
