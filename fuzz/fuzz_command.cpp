@@ -16,6 +16,7 @@
 // - write only texts that read again: integers to the same value, a Duration that Evaluate
 //   Damages wrote below 10,000 seconds to the same float (see fuzz_support.h);
 // so that the next command reads every field without a failure.
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -159,10 +160,9 @@ bool RunAndCheck(EffectValues& values, ArrayFieldTexts& texts, bool parameters) 
           return std::to_string(texts.reads.size()) + " reads, expected " +
                  std::to_string(expectedReads.size());
         });
-  std::vector<int> tableOrder;
-  for (const FieldRow& row : FieldExchange) {
-    tableOrder.push_back(row.controlId);
-  }
+  std::vector<int> tableOrder(FieldExchange.size());
+  std::transform(FieldExchange.begin(), FieldExchange.end(), tableOrder.begin(),
+                 [](const FieldRow& row) { return row.controlId; });
   Check(texts.writes == tableOrder, "the command did not write every row once in table order",
         [&] { return std::to_string(texts.writes.size()) + " writes"; });
 

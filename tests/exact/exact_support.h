@@ -92,7 +92,7 @@ class Draws {
   // the truncation of 25 x Duration changes.
   float NearTickBoundary() {
     const std::uint32_t ticks = LogUniform();
-    float value = static_cast<float>(static_cast<double>(ticks) / 25.0);
+    auto value = static_cast<float>(static_cast<double>(ticks) / 25.0);
     const int steps = static_cast<int>(Below(9)) - 4;
     for (int i = 0; i < steps; ++i) {
       value = std::nextafter(value, std::numeric_limits<float>::infinity());

@@ -37,12 +37,12 @@ class ReferenceModel {
   std::uint32_t DpsFromDamage(std::uint32_t damage);
   std::uint32_t ValuePerTick(std::uint32_t dps, std::uint32_t param);
 
-  mpfr_t secondsPerTick_;  // the double nearest to 0.04
-  mpfr_t ticksPerSecond_;  // 25
-  mpfr_t twoTo63_;
-  mpfr_t seconds_;   // 53 bits
-  mpfr_t single_;    // 24 bits
-  mpfr_t duration_;  // 53 bits, the widened single-precision Duration
-  mpfr_t operand_;   // 53 bits
-  mpfr_t result_;    // 53 bits
+  mpfr_t secondsPerTick_{};  // the double nearest to 0.04
+  mpfr_t ticksPerSecond_{};  // 25
+  mpfr_t twoTo63_{};
+  mpfr_t seconds_{};   // 53 bits
+  mpfr_t single_{};    // 24 bits
+  mpfr_t duration_{};  // 53 bits, the widened single-precision Duration
+  mpfr_t operand_{};   // 53 bits
+  mpfr_t result_{};    // 53 bits
 };

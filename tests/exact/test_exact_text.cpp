@@ -86,7 +86,7 @@ class Decimal {
   }
 
  private:
-  mpfr_t double_, single_, scaled_, limit_;
+  mpfr_t double_{}, single_{}, scaled_{}, limit_{};
 };
 
 bool SameBits(std::optional<float> a, std::optional<float> b) {
@@ -120,8 +120,8 @@ TEST(ExactDurationText, WritesWhatMpfrWritesForEveryKindOfFloat) {
     // Where six-digit rounding carries into the next power of ten (999999.5 -> 1e+06) and where
     // the notation switches between fixed and exponent.
     const int power = static_cast<int>(draws.Below(84)) - 45;
-    float value = static_cast<float>(std::pow(10.0, power) * (1.0 - 5e-7));
-    const int steps = static_cast<int>(draws.Below(17));
+    auto value = static_cast<float>(std::pow(10.0, power) * (1.0 - 5e-7));
+    const auto steps = static_cast<int>(draws.Below(17));
     for (int s = 0; s < steps; ++s) {
       value = std::nextafter(value, std::numeric_limits<float>::infinity());
     }
