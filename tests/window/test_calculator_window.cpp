@@ -14,7 +14,22 @@
 
 namespace {
 
-CWinApp testApp;
+// An application that counts the help commands that reach it.
+class HelpCountingApp : public CWinApp {
+ public:
+  void OnCountHelp() { ++helpCommands; }
+  const MessageMap* GetMessageMap() const override { return &messageMap; }
+  int helpCommands = 0;
+
+  static const MessageMapEntry messageEntries[];
+  static const MessageMap messageMap;
+};
+const MessageMapEntry HelpCountingApp::messageEntries[] = {
+    OnCommand(0, ID_HELP, Bind<&HelpCountingApp::OnCountHelp>),
+};
+const MessageMap HelpCountingApp::messageMap{&CWinApp::messageMap, messageEntries};
+
+HelpCountingApp testApp;
 
 const int kFields[] = {IDC_PARAM,   IDC_MIN_VALUE, IDC_MAX_VALUE,  IDC_DURATION,
                        IDC_DPS_MIN, IDC_DPS_MAX,   IDC_DAMAGE_MIN, IDC_DAMAGE_MAX};
@@ -265,6 +280,32 @@ class CalculatorWindowTest : public QObject {
     QCOMPARE(dialog.DoModal(), static_cast<INT_PTR>(IDCANCEL));
     QCOMPARE(dialog.GetSafeHwnd(), static_cast<QWidget*>(nullptr));
     testApp.m_pMainWnd = nullptr;
+  }
+
+  void theDragIconIsTheProgramIcon() {
+    CalculatorWindow w;
+    const HICON icon =
+        LoadIconA(AfxFindResourceHandle(IDR_MAINFRAME, RT_GROUP_ICON), IDR_MAINFRAME);
+    QVERIFY(icon != nullptr);
+    QCOMPARE(w.Dialog().SendMessageA(WM_QUERYDRAGICON), reinterpret_cast<LRESULT>(icon));
+  }
+
+  // F1 is the standard help command: no window handles it, so it goes on to the application.
+  // The program's own handler has no help file, so nothing shows and nothing changes.
+  void helpKeyReachesTheApplicationAndShowsNothing() {
+    CalculatorWindow w;
+    w.Type(IDC_PARAM, QStringLiteral("42"));
+    MessageBoxWatcher watcher;
+    testApp.helpCommands = 0;
+    QTest::keyClick(w.Edit(IDC_PARAM), Qt::Key_F1);
+    QCOMPARE(testApp.helpCommands, 1);
+    w.Dialog().SendMessageA(WM_COMMAND, MAKEWPARAM(ID_HELP, 0));
+    QCOMPARE(testApp.helpCommands, 2);
+    QTest::qWait(50);
+    QVERIFY(!watcher.seen);
+    QCOMPARE(QApplication::activeModalWidget(), static_cast<QWidget*>(nullptr));
+    QVERIFY(!w.Dialog().Result().has_value());
+    QCOMPARE(w.Text(IDC_PARAM), QStringLiteral("42"));
   }
 
   // Minimised, the window paints the large icon centred: a 35-pixel client area puts it at x = 2.
