@@ -38,7 +38,7 @@ QString Message(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-int IdOf(CalculatorWindow& w, QWidget* widget) {
+int IdOf(CalculatorWindow& w, const QWidget* widget) {
   for (int id : {IDOK, IDCANCEL, IDC_HELP_BUTTON, IDC_EVALUATE_DAMAGES, IDC_EVALUATE_PARAMETERS}) {
     if (w.Dialog().GetDlgItem(id) == widget) {
       return id;
