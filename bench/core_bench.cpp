@@ -72,32 +72,35 @@ class ArrayFieldTexts : public FieldTexts {
   static std::size_t Slot(int id) { return static_cast<std::size_t>(id - IDC_PARAM); }
 };
 
-// One command as a button press runs it, typed inputs first.
-void BM_EvaluateDamagesCommand(benchmark::State& state) {
+// One command as a button press runs it: three inputs typed, then the whole command.
+struct TypedInput {
+  int id;
+  std::string_view text;
+};
+
+void RunTypedCommand(benchmark::State& state, void (*command)(EffectValues&, FieldTexts&),
+                     std::array<TypedInput, 3> typed) {
   EffectValues v;
   ArrayFieldTexts fields;
   Exchange(v, ExchangeDirection::ToFields, fields);
   for (auto _ : state) {
-    fields.WriteText(IDC_PARAM, "75");
-    fields.WriteText(IDC_MIN_VALUE, "256");
-    fields.WriteText(IDC_MAX_VALUE, "512");
-    OnEvaluateDamages(v, fields);
+    for (const TypedInput& input : typed) {
+      fields.WriteText(input.id, input.text);
+    }
+    command(v, fields);
     benchmark::DoNotOptimize(fields);
   }
+}
+
+void BM_EvaluateDamagesCommand(benchmark::State& state) {
+  RunTypedCommand(state, OnEvaluateDamages,
+                  {{{IDC_PARAM, "75"}, {IDC_MIN_VALUE, "256"}, {IDC_MAX_VALUE, "512"}}});
 }
 BENCHMARK(BM_EvaluateDamagesCommand);
 
 void BM_EvaluateParametersCommand(benchmark::State& state) {
-  EffectValues v;
-  ArrayFieldTexts fields;
-  Exchange(v, ExchangeDirection::ToFields, fields);
-  for (auto _ : state) {
-    fields.WriteText(IDC_DURATION, "2621.44");
-    fields.WriteText(IDC_DPS_MIN, "25");
-    fields.WriteText(IDC_DPS_MAX, "50");
-    OnEvaluateParameters(v, fields);
-    benchmark::DoNotOptimize(fields);
-  }
+  RunTypedCommand(state, OnEvaluateParameters,
+                  {{{IDC_DURATION, "2621.44"}, {IDC_DPS_MIN, "25"}, {IDC_DPS_MAX, "50"}}});
 }
 BENCHMARK(BM_EvaluateParametersCommand);
 

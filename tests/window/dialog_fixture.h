@@ -39,6 +39,12 @@ class CalculatorWindow {
     QTest::keyClick(edit, Qt::Key_Delete);
     QTest::keyClicks(edit, text);
   }
+  // Types the three internal parameters.
+  void TypeParameters(const QString& param, const QString& minValue, const QString& maxValue) {
+    Type(IDC_PARAM, param);
+    Type(IDC_MIN_VALUE, minValue);
+    Type(IDC_MAX_VALUE, maxValue);
+  }
   void Click(int id) { QTest::mouseClick(Button(id), Qt::LeftButton); }
 
  private:

@@ -125,9 +125,7 @@ class AboutBoxTest : public QObject {
 
   void closingTheBoxLeavesEveryFieldsTextAsItWas() {
     CalculatorWindow w;
-    w.Type(IDC_PARAM, QStringLiteral("75"));
-    w.Type(IDC_MIN_VALUE, QStringLiteral("256"));
-    w.Type(IDC_MAX_VALUE, QStringLiteral("512"));
+    w.TypeParameters(QStringLiteral("75"), QStringLiteral("256"), QStringLiteral("512"));
     w.Click(IDC_EVALUATE_DAMAGES);
     w.Type(IDC_PARAM, QStringLiteral("9"));  // typed, not evaluated
     w.Edit(IDC_DURATION)->setText(QStringLiteral("junk"));

@@ -127,9 +127,7 @@ class CalculatorWindowTest : public QObject {
 
   void damagesAreReadOnlyButReachableSelectableAndCopyable() {
     CalculatorWindow w;
-    w.Type(IDC_PARAM, QStringLiteral("75"));
-    w.Type(IDC_MIN_VALUE, QStringLiteral("256"));
-    w.Type(IDC_MAX_VALUE, QStringLiteral("512"));
+    w.TypeParameters(QStringLiteral("75"), QStringLiteral("256"), QStringLiteral("512"));
     w.Click(IDC_EVALUATE_DAMAGES);
     QLineEdit* damage = w.Edit(IDC_DAMAGE_MAX);
     w.Edit(IDC_DAMAGE_MIN)->setFocus();
@@ -146,9 +144,7 @@ class CalculatorWindowTest : public QObject {
 
   void evaluateDamagesThenParametersThroughTheButtons() {
     CalculatorWindow w;
-    w.Type(IDC_PARAM, QStringLiteral("7"));
-    w.Type(IDC_MIN_VALUE, QStringLiteral("256"));
-    w.Type(IDC_MAX_VALUE, QStringLiteral("512"));
+    w.TypeParameters(QStringLiteral("7"), QStringLiteral("256"), QStringLiteral("512"));
     w.Click(IDC_EVALUATE_DAMAGES);
     QCOMPARE(w.Text(IDC_DURATION), QStringLiteral("0.28"));
     QCOMPARE(w.Text(IDC_DAMAGE_MIN), QStringLiteral("7"));
@@ -166,9 +162,7 @@ class CalculatorWindowTest : public QObject {
   // the new Param (row 8) is never read, so it is rewritten with the previous value.
   void emptyDurationShowsTheNumberMessageAndKeepsThePreviousParam() {
     CalculatorWindow w;
-    w.Type(IDC_PARAM, QStringLiteral("75"));
-    w.Type(IDC_MIN_VALUE, QStringLiteral("256"));
-    w.Type(IDC_MAX_VALUE, QStringLiteral("512"));
+    w.TypeParameters(QStringLiteral("75"), QStringLiteral("256"), QStringLiteral("512"));
     w.Click(IDC_EVALUATE_DAMAGES);
     w.Type(IDC_DURATION, QString());
     w.Type(IDC_PARAM, QStringLiteral("125"));
