@@ -79,7 +79,7 @@ struct TypedInput {
 };
 
 void RunTypedCommand(benchmark::State& state, void (*command)(EffectValues&, FieldTexts&),
-                     std::array<TypedInput, 3> typed) {
+                     const std::array<TypedInput, 3>& typed) {
   EffectValues v;
   ArrayFieldTexts fields;
   Exchange(v, ExchangeDirection::ToFields, fields);
