@@ -175,3 +175,31 @@ TEST(FormatDuration, AgreesWithPrintfG) {
 }
 
 }  // namespace
+
+namespace {
+
+// Floats made from short decimals, as the calculator mostly shows them, against %g, over every
+// exponent a float has, subnormals included.
+TEST(FormatDuration, AgreesWithPrintfGOnShortDecimals) {
+  ASSERT_NE(std::setlocale(LC_NUMERIC, "C"), nullptr);
+  std::uint32_t state = 0x9E3779B9;
+  int mismatches = 0;
+  for (int i = 0; i < 1'000'000; ++i) {
+    state = state * 1664525U + 1013904223U;
+    const auto mantissa = static_cast<int>(state >> 8) % 1'000'000;
+    const int exponent = static_cast<int>(state % 84U) - 45;
+    const std::string text = std::to_string(mantissa) + "e" + std::to_string(exponent);
+    const float value = std::strtof(text.c_str(), nullptr) * ((state & 0x80U) != 0 ? -1.0F : 1.0F);
+    if (!std::isfinite(value)) {
+      continue;
+    }
+    std::array<char, 64> expected{};
+    std::snprintf(expected.data(), expected.size(), "%g", static_cast<double>(value));
+    if (FormatDuration(value) != expected.data() && ++mismatches <= 5) {
+      ADD_FAILURE() << FormatDuration(value) << " != " << expected.data();
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
+}  // namespace
