@@ -152,16 +152,15 @@ TEST(TextForms, IgnoreTheUsersLocale) {
 
 namespace {
 
-// The C library's %g, in the C locale, is the reference for the Duration text: compare over a
-// spread of bit patterns covering every exponent.
-TEST(FormatDuration, AgreesWithPrintfG) {
+// The C library's %g, in the C locale, is the reference for the Duration text. Compares a million
+// floats, each made by `next` from a running pseudo-random state; non-finite ones are skipped.
+template <typename Next>
+void ExpectPrintfG(std::uint32_t state, Next next) {
   ASSERT_NE(std::setlocale(LC_NUMERIC, "C"), nullptr);
-  std::uint32_t bits = 0x12345678;
   int mismatches = 0;
   for (int i = 0; i < 1'000'000; ++i) {
-    bits = bits * 1664525U + 1013904223U;
-    float value = 0;
-    std::memcpy(&value, &bits, sizeof value);
+    state = state * 1664525U + 1013904223U;
+    const float value = next(state);
     if (!std::isfinite(value)) {
       continue;
     }
@@ -174,32 +173,24 @@ TEST(FormatDuration, AgreesWithPrintfG) {
   EXPECT_EQ(mismatches, 0);
 }
 
-}  // namespace
+// Bit patterns, covering every exponent.
+TEST(FormatDuration, AgreesWithPrintfG) {
+  ExpectPrintfG(0x12345678, [](std::uint32_t bits) {
+    float value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+  });
+}
 
-namespace {
-
-// Floats made from short decimals, as the calculator mostly shows them, against %g, over every
-// exponent a float has, subnormals included.
+// Floats made from short decimals, as the calculator mostly shows them, over every exponent a
+// float has, subnormals included.
 TEST(FormatDuration, AgreesWithPrintfGOnShortDecimals) {
-  ASSERT_NE(std::setlocale(LC_NUMERIC, "C"), nullptr);
-  std::uint32_t state = 0x9E3779B9;
-  int mismatches = 0;
-  for (int i = 0; i < 1'000'000; ++i) {
-    state = state * 1664525U + 1013904223U;
+  ExpectPrintfG(0x9E3779B9, [](std::uint32_t state) {
     const auto mantissa = static_cast<int>(state >> 8) % 1'000'000;
     const int exponent = static_cast<int>(state % 84U) - 45;
     const std::string text = std::to_string(mantissa) + "e" + std::to_string(exponent);
-    const float value = std::strtof(text.c_str(), nullptr) * ((state & 0x80U) != 0 ? -1.0F : 1.0F);
-    if (!std::isfinite(value)) {
-      continue;
-    }
-    std::array<char, 64> expected{};
-    std::snprintf(expected.data(), expected.size(), "%g", static_cast<double>(value));
-    if (FormatDuration(value) != expected.data() && ++mismatches <= 5) {
-      ADD_FAILURE() << FormatDuration(value) << " != " << expected.data();
-    }
-  }
-  EXPECT_EQ(mismatches, 0);
+    return std::strtof(text.c_str(), nullptr) * ((state & 0x80U) != 0 ? -1.0F : 1.0F);
+  });
 }
 
 }  // namespace
