@@ -25,7 +25,8 @@ ensure_packages() {
 }
 
 # What building the program needs.
-BUILD_PACKAGES=(build-essential cmake ninja-build qt6-base-dev qt6-qpa-plugins libgl-dev)
+# The window tests lay text out, so they need a font.
+BUILD_PACKAGES=(build-essential cmake ninja-build qt6-base-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core)
 
 # Configures and builds one preset.
 build_preset() {
