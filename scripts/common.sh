@@ -24,8 +24,7 @@ ensure_packages() {
     "${missing[@]}" >/dev/null
 }
 
-# What building the program needs.
-# The window tests lay text out, so they need a font.
+# What building the program needs, with a font for the window to lay its text out in.
 BUILD_PACKAGES=(build-essential cmake ninja-build qt6-base-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core)
 
 # Configures and builds one preset.
