@@ -296,9 +296,7 @@ void DialogWindow::ShowSystemMenu(const QPoint& globalPos) {
 }
 
 void DialogWindow::End(int result) {
-  m_ending = true;
   done(result);
-  m_ending = false;
 }
 
 void DialogWindow::reject() {
@@ -306,10 +304,8 @@ void DialogWindow::reject() {
   m_owner.SendMessageA(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED));
 }
 
-void DialogWindow::paintEvent(QPaintEvent* event) {
-  m_paintEvent = event;
+void DialogWindow::paintEvent(QPaintEvent*) {
   m_owner.SendMessageA(WM_PAINT);
-  m_paintEvent = nullptr;
 }
 
 void DialogWindow::closeEvent(QCloseEvent* event) {

@@ -14,8 +14,7 @@
 #include "resource_format.h"
 
 struct IconObject {
-  QIcon icon;     // every image of the group
-  QPixmap large;  // the image drawn by DrawIcon and shown by a static icon
+  QIcon icon;  // every image of the group, with whole multiples of the large one
 };
 
 // An edit; with the number style it refuses typed characters other than digits. Pasted text and
@@ -56,8 +55,6 @@ class DialogWindow final : public QDialog {
   SystemMenu* GetSystemMenu() { return m_systemMenu.get(); }
   void ResetSystemMenu();
   void ShowSystemMenu(const QPoint& globalPos);
-  QPaintEvent* CurrentPaintEvent() const { return m_paintEvent; }
-  bool Ending() const { return m_ending; }
   void End(int result);
 
   void reject() override;
@@ -76,8 +73,6 @@ class DialogWindow final : public QDialog {
   std::unique_ptr<SystemMenu> m_systemMenu;
   std::map<int, QWidget*> m_controls;
   QWidget* m_firstTabStop = nullptr;
-  QPaintEvent* m_paintEvent = nullptr;
-  bool m_ending = false;
 };
 
 // Dialog units to pixels, from the dialog font's metrics.

@@ -445,17 +445,18 @@ HICON LoadIconA(HINSTANCE hInstance, int nID) {
       continue;
     }
     IconObject& icon = loaded[key];
+    QPixmap large;
     for (const res::IconImage& image : group.images) {
       const QPixmap pixmap(image.xpm);
       icon.icon.addPixmap(pixmap);
       if (image.width == GetSystemMetrics(SM_CXICON)) {
-        icon.large = pixmap;
+        large = pixmap;
       }
     }
     // Where a desktop asks for larger icons (a scaled screen, a dock), whole multiples of the
     // large image, pixel for pixel, keep the drawing crisp.
-    if (!icon.large.isNull()) {
-      const QImage source = icon.large.toImage();
+    if (!large.isNull()) {
+      const QImage source = large.toImage();
       for (int factor : {2, 3, 4}) {
         icon.icon.addPixmap(QPixmap::fromImage(
             source.scaled(source.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
