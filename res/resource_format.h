@@ -3,6 +3,7 @@
 // window layer reads them and builds windows, loads strings and icons from them.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -97,6 +98,23 @@ struct IconGroup {
   std::span<const IconImage> images;
 };
 
+// The sizes, in pixels, that the program's icon is offered in where a desktop asks for more than
+// the drawn images: the window icon and the installed theme images alike.
+inline constexpr int kIconSizes[] = {16, 32, 48, 64, 96, 128, 256};
+
+// The drawn image that an icon of `size` pixels is made from: the largest whose width divides the
+// size. Each of its pixels becomes a square block of size / width pixels, so that a larger icon
+// stays as crisp as the drawn one. None when no image divides the size.
+inline const IconImage* DrawnImageFor(const IconGroup& group, int size) {
+  const IconImage* best = nullptr;
+  for (const IconImage& image : group.images) {
+    if (size % image.width == 0 && (best == nullptr || image.width > best->width)) {
+      best = &image;
+    }
+  }
+  return best;
+}
+
 struct VersionString {
   std::string_view key;
   std::string_view value;
@@ -123,6 +141,14 @@ struct ResourceModule {
   std::span<const IconGroup> icons;
   const VersionBlock* version;
 };
+
+// The row with the identifier in one of a module's tables, or none: the one lookup for every kind
+// of resource.
+template <typename Row>
+const Row* Find(std::span<const Row> rows, int id) {
+  const auto it = std::find_if(rows.begin(), rows.end(), [id](const Row& r) { return r.id == id; });
+  return it != rows.end() ? &*it : nullptr;
+}
 
 // The program's own resources.
 const ResourceModule& ProgramResources();
