@@ -82,7 +82,7 @@ HINSTANCE AfxFindResourceHandle(int, ResourceType) {
 
 HICON LoadIconA(HINSTANCE hInstance, int nID) {
   const res::IconGroup* group = hInstance != nullptr ? res::Find(hInstance->icons, nID) : nullptr;
-  return group != nullptr ? backend::LoadIcon(*group) : nullptr;
+  return group != nullptr ? backend::LoadIconGroup(*group) : nullptr;
 }
 
 int GetSystemMetrics(int nIndex) {

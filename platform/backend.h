@@ -86,7 +86,7 @@ void AppendSeparator(MenuObject* menu);
 void AppendItem(MenuObject* menu, std::uintptr_t id, std::string_view text);
 
 // An icon group of the resources, loaded once; never released.
-const IconObject* LoadIcon(const res::IconGroup& group);
+const IconObject* LoadIconGroup(const res::IconGroup& group);
 // The window system's measure, by the GetSystemMetrics index (SM_CXICON, ...).
 int SystemMetric(int index);
 

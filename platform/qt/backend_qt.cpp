@@ -149,7 +149,7 @@ void AppendItem(MenuObject* menu, std::uintptr_t id, std::string_view text) {
   menu->AddItem(id, FromUtf8(text));
 }
 
-const IconObject* LoadIcon(const res::IconGroup& group) {
+const IconObject* LoadIconGroup(const res::IconGroup& group) {
   static std::map<const res::IconGroup*, IconObject> loaded;
   if (const auto it = loaded.find(&group); it != loaded.end()) {
     return &it->second;

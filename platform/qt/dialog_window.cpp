@@ -226,7 +226,7 @@ void DialogWindow::BuildControls(const res::ResourceModule& module,
         if (const res::IconGroup* group = res::Find(module.icons, control.resourceId)) {
           const int size = backend::SystemMetric(SM_CXICON);
           label->setPixmap(
-              backend::LoadIcon(*group)->icon.pixmap(QSize(size, size), devicePixelRatioF()));
+              backend::LoadIconGroup(*group)->icon.pixmap(QSize(size, size), devicePixelRatioF()));
         }
         widget = label;
         break;
