@@ -35,10 +35,14 @@ struct StyleValue {
 };
 
 constexpr StyleValue kDialogStyleValues[] = {
-    {res::kPopup, WS_POPUP},           {res::kVisible, WS_VISIBLE},
-    {res::kCaption, WS_CAPTION},       {res::kSystemMenu, WS_SYSMENU},
-    {res::kModalFrame, DS_MODALFRAME}, {res::kSetFont, DS_SETFONT},
-    {res::kBorder, WS_BORDER},         {res::kMinimizeBox, WS_MINIMIZEBOX},
+    {res::kPopup, WS_POPUP},
+    {res::kVisible, WS_VISIBLE},
+    {res::kCaption, WS_CAPTION},
+    {res::kSystemMenu, WS_SYSMENU},
+    {res::kModalFrame, DS_MODALFRAME},
+    {res::kSetFont, DS_SETFONT},
+    {res::kBorder, WS_BORDER},
+    {res::kMinimizeBox, WS_MINIMIZEBOX},
     {res::kMaximizeBox, WS_MAXIMIZEBOX},
 };
 
@@ -124,9 +128,13 @@ DWORD ValueOf(std::span<const Named> table, std::string_view meaning) {
 
 // ---- Reading the module's resources ----
 
-HMODULE Self() { return GetModuleHandleW(nullptr); }
+HMODULE Self() {
+  return GetModuleHandleW(nullptr);
+}
 
-std::wstring Wide(std::string_view text) { return {text.begin(), text.end()}; }  // ASCII only
+std::wstring Wide(std::string_view text) {
+  return {text.begin(), text.end()};
+}  // ASCII only
 
 std::span<const std::uint8_t> Resource(LPCWSTR type, int id, WORD language) {
   HRSRC found = FindResourceExW(Self(), type, MAKEINTRESOURCEW(id), language);
@@ -292,7 +300,9 @@ void ExpectClassicTemplate(Reader& in, const res::DialogTemplate& dialog) {
   }
 }
 
-const res::ResourceModule& Tables() { return res::ProgramResources(); }
+const res::ResourceModule& Tables() {
+  return res::ProgramResources();
+}
 
 TEST(Win32Resources, EveryResourceThatTheProgramNamesIsPresent) {
   EXPECT_NE(FindResourceW(Self(), MAKEINTRESOURCEW(IDD_QUELMIRE_DIALOG), RT_DIALOG), nullptr);
@@ -421,8 +431,8 @@ TEST(Win32Resources, IconGroupAndImagesMatchTheXpmSources) {
           const std::uint8_t* quad = &bitmap[palette + index * 4];
           const rcgen::Rgb shown{quad[2], quad[1], quad[0]};
           const std::size_t at = static_cast<std::size_t>(y * source.width + x);
-          const rcgen::Rgb expected = xpm.transparent[at] ? rcgen::Rgb{0, 0, 0}
-                                                          : xpm.palette[xpm.pixels[at]];
+          const rcgen::Rgb expected =
+              xpm.transparent[at] ? rcgen::Rgb{0, 0, 0} : xpm.palette[xpm.pixels[at]];
           if (masked != xpm.transparent[at] || !(shown == expected)) ++mismatches;
         }
       }
@@ -471,8 +481,12 @@ std::wstring TextValue(std::span<const std::uint8_t> value) {
   return text;
 }
 
-DWORD High(const std::uint16_t (&v)[4]) { return static_cast<DWORD>(v[0]) << 16 | v[1]; }
-DWORD Low(const std::uint16_t (&v)[4]) { return static_cast<DWORD>(v[2]) << 16 | v[3]; }
+DWORD High(const std::uint16_t (&v)[4]) {
+  return static_cast<DWORD>(v[0]) << 16 | v[1];
+}
+DWORD Low(const std::uint16_t (&v)[4]) {
+  return static_cast<DWORD>(v[2]) << 16 | v[3];
+}
 
 TEST(Win32Resources, VersionBlockMatchesTheTables) {
   ASSERT_NE(Tables().version, nullptr);
