@@ -81,12 +81,12 @@ TEST(IconFile, DirectoryEntriesPointAtTheirBitmaps) {
   rcgen::IndexedImage large;
   large.width = large.height = 32;
   large.palette = {{0, 0, 0}};
-  large.pixels.assign(32 * 32, 0);
-  large.transparent.assign(32 * 32, false);
+  large.pixels.assign(std::size_t{1024}, 0);
+  large.transparent.assign(std::size_t{1024}, false);
   rcgen::IndexedImage small = large;
   small.width = small.height = 16;
-  small.pixels.resize(16 * 16);
-  small.transparent.resize(16 * 16);
+  small.pixels.resize(std::size_t{256});
+  small.transparent.resize(std::size_t{256});
   const rcgen::IconFileImage images[] = {{&large, 4}, {&small, 4}};
   const std::vector<std::uint8_t> file = rcgen::IconFile(images);
 
@@ -112,11 +112,11 @@ TEST(ResourceScript, QuotesTextSoTheCompilerReadsItBack) {
   const struct {
     std::string_view text, quoted;
   } cases[] = {
-      {"", "\"\""},
-      {"&About Quelmire...", "\"&About Quelmire...\""},
-      {"say \"hi\"", "\"say \"\"hi\"\"\""},
-      {"one\ntwo\tthree", "\"one\\ntwo\\tthree\""},
-      {"C:\\path", "\"C:\\\\path\""},
+      {"", R"("")"},
+      {"&About Quelmire...", R"("&About Quelmire...")"},
+      {R"(say "hi")", R"("say ""hi""")"},
+      {"one\ntwo\tthree", R"("one\ntwo\tthree")"},
+      {R"(C:\path)", R"("C:\\path")"},
   };
   for (const auto& c : cases) EXPECT_EQ(rcgen::RcString(c.text), c.quoted);
   EXPECT_THROW(rcgen::RcString("caf\xC3\xA9"), std::runtime_error);

@@ -80,9 +80,12 @@ std::vector<std::uint8_t> IconBitmap(const IndexedImage& image, int bitsPerPixel
   }
 
   std::vector<std::uint8_t> mask(image.transparent.begin(), image.transparent.end());
-  for (std::size_t y = height; y-- > 0;)
+  for (std::size_t y = height; y-- > 0;) {
     PutRow(out, image.pixels, y * width, image.width, bitsPerPixel);
-  for (std::size_t y = height; y-- > 0;) PutRow(out, mask, y * width, image.width, 1);
+  }
+  for (std::size_t y = height; y-- > 0;) {
+    PutRow(out, mask, y * width, image.width, 1);
+  }
   return out;
 }
 

@@ -64,7 +64,7 @@ Colour ParseColour(std::string_view spec, std::string_view line) {
     Fail("colour \"" + std::string(value) + "\" is neither None nor #RRGGBB in \"" +
          std::string(line) + "\"");
   }
-  Fail("colour line without a \"c\" key: \"" + std::string(line) + "\"");
+  Fail(R"(colour line without a "c" key: ")" + std::string(line) + "\"");
 }
 
 }  // namespace
