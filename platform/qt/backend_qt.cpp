@@ -110,7 +110,15 @@ std::string ControlText(WindowObject* control) {
 
 void SetControlText(WindowObject* control, std::string_view text) {
   if (auto* edit = qobject_cast<QLineEdit*>(WidgetOf(control))) {
+    // A focused field whose whole text is selected, as a refused read leaves it (an empty one
+    // included), stays so with its new text: what is typed next replaces the text instead of
+    // adding to it.
+    const bool wholeSelected =
+        edit->window()->focusWidget() == edit && edit->selectedText() == edit->text();
     edit->setText(FromUtf8(text));
+    if (wholeSelected) {
+      edit->selectAll();
+    }
   }
 }
 

@@ -25,16 +25,44 @@ bool AllDigits(const QString& text) {
                      [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
 }
 
-// A key that types text, as opposed to one that edits, moves or runs a shortcut.
-bool TypesText(const QKeyEvent* event) {
-  const auto modifiers = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
-  return modifiers == Qt::NoModifier && !event->text().isEmpty() && event->text().front().isPrint();
+// The text a key would insert, whatever modifiers produced it (Shift, AltGr, a keypad); empty for
+// keys that edit, move or only run a shortcut. Ctrl without Alt runs the edit's shortcuts (paste
+// among them) and never types.
+QString TypedText(const QKeyEvent* event) {
+  const auto modifiers = event->modifiers();
+  if ((modifiers & Qt::ControlModifier) != 0 && (modifiers & Qt::AltModifier) == 0) {
+    return {};
+  }
+  const QString text = event->text();
+  if (text.isEmpty() ||
+      !(text.front().isPrint() || text.front().category() == QChar::Other_Format)) {
+    return {};
+  }
+  return text;
+}
+
+// Alt, Super and Meta make a key a command, never typing: a key with one of them that no
+// mnemonic took types nothing. (AltGr arrives as its own modifier and types.) Ctrl with Alt is
+// AltGr on some keyboards, so it types.
+bool HeldAsCommand(const QKeyEvent* event) {
+  const auto modifiers = event->modifiers();
+  return (modifiers & Qt::MetaModifier) != 0 ||
+         ((modifiers & Qt::AltModifier) != 0 && (modifiers & Qt::ControlModifier) == 0);
 }
 
 }  // namespace
 
 void DialogEdit::keyPressEvent(QKeyEvent* event) {
-  if (m_digitsOnly && !isReadOnly() && TypesText(event) && !AllDigits(event->text())) {
+  if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+    // Shift+F10 is the keyboard's context-menu key, as the Menu key is.
+    const QPoint at = cursorRect().center();
+    QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, at, mapToGlobal(at));
+    QApplication::sendEvent(this, &menuEvent);
+    return;
+  }
+  const QString typed = TypedText(event);
+  if (!typed.isEmpty() && !isReadOnly() &&
+      (HeldAsCommand(event) || (m_digitsOnly && !AllDigits(typed)))) {
     QApplication::beep();
     event->accept();
     return;
@@ -49,6 +77,21 @@ void DialogEdit::inputMethodEvent(QInputMethodEvent* event) {
     return;
   }
   QLineEdit::inputMethodEvent(event);
+}
+
+// ---- Buttons
+
+DialogButton::DialogButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {}
+
+bool DialogButton::event(QEvent* event) {
+  if (event->type() == QEvent::Shortcut && isEnabled()) {
+    // A mnemonic presses the button at once, as a click does, instead of after Qt's short press
+    // animation: keys typed after it then come after the command, and so reach a box it opens.
+    setFocus(Qt::ShortcutFocusReason);
+    click();
+    return true;
+  }
+  return QPushButton::event(event);
 }
 
 // ---- System menu
@@ -173,7 +216,12 @@ DialogWindow::DialogWindow(const res::ResourceModule& module, const res::DialogT
   // space as a press.
   auto* systemMenuKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
   connect(systemMenuKey, &QShortcut::activated, this,
-          [this] { ShowSystemMenu(mapToGlobal(QPoint(0, 0))); });
+          [this] { ShowSystemMenu(mapToGlobal(QPoint(0, 0)), MenuOpening::Keyboard); });
+  // Alt+F4 is the close command, as the system menu's Close says, with or without a window
+  // manager to provide it: the same path as the manager's close request.
+  auto* closeKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);
+  connect(closeKey, &QShortcut::activated, this,
+          [this] { m_sink.Deliver(WM_SYSCOMMAND, SC_CLOSE, 0); });
   setFixedSize(units.X(dialog.rect.cx), units.Y(dialog.rect.cy));
 }
 
@@ -186,7 +234,7 @@ void DialogWindow::BuildControls(const res::ResourceModule& module,
     switch (control.kind) {
       case res::ControlKind::PushButton:
       case res::ControlKind::DefaultPushButton: {
-        auto* button = new QPushButton(text, this);
+        auto* button = new DialogButton(text, this);
         button->setAutoDefault(true);
         button->setDefault(control.kind == res::ControlKind::DefaultPushButton);
         const int id = control.id;
@@ -277,9 +325,19 @@ QWidget* DialogWindow::Control(int id) const {
   return it != m_controls.end() ? it->second : nullptr;
 }
 
-void DialogWindow::ShowSystemMenu(const QPoint& globalPos) {
-  if (m_systemMenu != nullptr) {
-    m_systemMenu->menu.popup(globalPos);
+void DialogWindow::ShowSystemMenu(const QPoint& globalPos, MenuOpening opening) {
+  if (m_systemMenu == nullptr) {
+    return;
+  }
+  QMenu& menu = m_systemMenu->menu;
+  // Opened by a key, the first entry is highlighted, so that Enter chooses it and the arrows
+  // start from it; opened by the mouse, nothing is until the pointer moves over an entry.
+  QAction* first = opening == MenuOpening::Keyboard && !menu.actions().isEmpty()
+                       ? menu.actions().first()
+                       : nullptr;
+  menu.popup(globalPos, first);
+  if (first != nullptr) {
+    menu.setActiveAction(first);
   }
 }
 
@@ -319,7 +377,7 @@ void DialogWindow::keyPressEvent(QKeyEvent* event) {
   const bool menuKey = event->key() == Qt::Key_Menu ||
                        (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
   if (menuKey && !inEdit) {
-    ShowSystemMenu(mapToGlobal(QPoint(0, 0)));
+    ShowSystemMenu(mapToGlobal(QPoint(0, 0)), MenuOpening::Keyboard);
     return;
   }
   if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
@@ -335,7 +393,9 @@ void DialogWindow::contextMenuEvent(QContextMenuEvent* event) {
   QWidget* child = childAt(event->pos());
   const bool onControl =
       qobject_cast<QPushButton*>(child) != nullptr || qobject_cast<QLineEdit*>(child) != nullptr;
-  if (event->reason() == QContextMenuEvent::Keyboard || !onControl) {
-    ShowSystemMenu(event->globalPos());
+  if (event->reason() == QContextMenuEvent::Keyboard) {
+    ShowSystemMenu(event->globalPos(), MenuOpening::Keyboard);
+  } else if (!onControl) {
+    ShowSystemMenu(event->globalPos(), MenuOpening::Mouse);
   }
 }
