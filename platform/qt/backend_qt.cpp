@@ -10,6 +10,7 @@
 #include "backend.h"
 #include "dialog_window.h"
 #include "qt_handles.h"
+#include "type_ahead.h"
 #include "types.h"
 #include "version.h"
 
@@ -61,6 +62,7 @@ void ShowDialogWindow(WindowObject* window) {
 }
 
 void RunModalLoop(WindowObject* window) {
+  HoldTypeAheadForModalBoxes();
   DialogOf(window)->exec();
 }
 
@@ -142,7 +144,11 @@ Size ClientSize(WindowObject* window) {
 void ShowWarning(WindowObject* owner, std::string_view caption, std::string_view text) {
   QMessageBox box(QMessageBox::Warning, FromUtf8(caption), FromUtf8(text), QMessageBox::Ok,
                   WidgetOf(owner));
+  HoldTypeAheadForModalBoxes();
   box.exec();
+  if (owner != nullptr) {
+    ActivateWindow(owner);  // the owner takes the keyboard back, as after a dialog it owned
+  }
 }
 
 MenuObject* SystemMenu(WindowObject* window) {
