@@ -141,9 +141,25 @@ Size ClientSize(WindowObject* window) {
   return {widget->width(), widget->height()};
 }
 
+namespace {
+
+// A message box placed as the dialogs are: centred over its owner, within the screen.
+class PlacedMessageBox final : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    QMessageBox::showEvent(event);  // sizes the box to its text
+    PlaceOverOwnerWithinScreen(this);
+  }
+};
+
+}  // namespace
+
 void ShowWarning(WindowObject* owner, std::string_view caption, std::string_view text) {
-  QMessageBox box(QMessageBox::Warning, FromUtf8(caption), FromUtf8(text), QMessageBox::Ok,
-                  WidgetOf(owner));
+  PlacedMessageBox box(QMessageBox::Warning, FromUtf8(caption), FromUtf8(text), QMessageBox::Ok,
+                       WidgetOf(owner));
   HoldTypeAheadForModalBoxes();
   box.exec();
   if (owner != nullptr) {

@@ -7,7 +7,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
+#include <QStyle>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -129,6 +132,70 @@ QFont DialogFont(const res::DialogTemplate& dialog) {
 
 namespace {
 
+// What a window manager's frame may add around a dialog: the owner's when it has one, else a
+// title bar and borders as the style draws them.
+QMargins FrameAllowance(const QWidget* owner) {
+  if (owner != nullptr && owner->windowHandle() != nullptr &&
+      !owner->windowHandle()->frameMargins().isNull()) {
+    return owner->windowHandle()->frameMargins();
+  }
+  const QStyle* style = QApplication::style();
+  const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+  return {border, style->pixelMetric(QStyle::PM_TitleBarHeight) + border, border, border};
+}
+
+QSize FramedSize(QSize size, const QMargins& frame) {
+  return size.grownBy(frame);
+}
+
+}  // namespace
+
+QFont FontFittingScreen(const res::DialogTemplate& dialog, const QScreen* screen) {
+  QFont font = DialogFont(dialog);
+  if (screen == nullptr) {
+    return font;
+  }
+  // A dialog larger than the screen (a large font, a high scale on a small screen) would put
+  // its buttons out of reach: the font, and with it every dialog unit, shrinks until the framed
+  // dialog fits, down to half its size.
+  const QSize available = screen->availableGeometry().size();
+  const double full = font.pointSizeF();
+  for (double factor = 1.0; factor > 0.5; factor -= 0.025) {
+    font.setPointSizeF(full * factor);
+    const DialogUnits units = UnitsFor(dialog, font);
+    const QSize size(units.X(dialog.rect.cx), units.Y(dialog.rect.cy));
+    if (FramedSize(size, FrameAllowance(nullptr)).boundedTo(available) ==
+        FramedSize(size, FrameAllowance(nullptr))) {
+      break;
+    }
+  }
+  return font;
+}
+
+void PlaceOverOwnerWithinScreen(QWidget* window) {
+  QWidget* owner = window->parentWidget() != nullptr ? window->parentWidget()->window() : nullptr;
+  const QScreen* screen = owner != nullptr ? owner->screen() : window->screen();
+  if (screen == nullptr) {
+    return;
+  }
+  const QMargins frame = window->windowHandle() != nullptr && window->isVisible()
+                             ? window->windowHandle()->frameMargins()
+                             : FrameAllowance(owner);
+  const QSize framed = FramedSize(window->size(), frame);
+  // An owned box opens centred over its owner, as the box that reports on its fields; the
+  // frame stays on the screen, its top left corner first when it is larger.
+  QPoint topLeft = window->frameGeometry().topLeft();
+  if (owner != nullptr) {
+    topLeft = owner->frameGeometry().center() - QPoint(framed.width() / 2, framed.height() / 2);
+  }
+  const QRect area = screen->availableGeometry();
+  topLeft.setX(std::max(area.left(), std::min(topLeft.x(), area.right() + 1 - framed.width())));
+  topLeft.setY(std::max(area.top(), std::min(topLeft.y(), area.bottom() + 1 - framed.height())));
+  window->move(topLeft);
+}
+
+namespace {
+
 QString ControlText(const res::ControlTemplate& control) {
   return QString::fromUtf8(control.text.data(), static_cast<qsizetype>(control.text.size()));
 }
@@ -206,7 +273,7 @@ DialogWindow::DialogWindow(const res::ResourceModule& module, const res::DialogT
     : QDialog(owner, FlagsFor(dialog, owner != nullptr)), m_sink(sink) {
   setWindowTitle(
       QString::fromUtf8(dialog.caption.data(), static_cast<qsizetype>(dialog.caption.size())));
-  setFont(DialogFont(dialog));
+  setFont(FontFittingScreen(dialog, owner != nullptr ? owner->screen() : screen()));
   if ((dialog.style & res::kSystemMenu) != 0) {
     m_systemMenu = std::make_unique<MenuObject>(sink);
   }
@@ -360,6 +427,11 @@ const IconObject* DialogWindow::SetIcon(bool big, const IconObject* icon) {
 void DialogWindow::reject() {
   // Esc: the dialog's Cancel command, through its command table.
   m_sink.Deliver(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+}
+
+void DialogWindow::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  PlaceOverOwnerWithinScreen(this);
 }
 
 void DialogWindow::paintEvent(QPaintEvent*) {

@@ -76,6 +76,7 @@ class DialogWindow final : public QDialog {
   void reject() override;
 
  protected:
+  void showEvent(QShowEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
@@ -106,3 +107,8 @@ struct DialogUnits {
 // widened where a control's text would not fit.
 QFont DialogFont(const res::DialogTemplate& dialog);
 DialogUnits UnitsFor(const res::DialogTemplate& dialog, const QFont& font);
+// The template's font, made smaller where the dialog would not fit the screen's available area.
+QFont FontFittingScreen(const res::DialogTemplate& dialog, const QScreen* screen);
+// Moves a window about to be shown: an owned one centred over its owner, any one so that its
+// frame lies within its screen's available area.
+void PlaceOverOwnerWithinScreen(QWidget* window);
