@@ -24,8 +24,10 @@ ensure_packages() {
     "${missing[@]}" >/dev/null
 }
 
-# What building the program needs, with a font for the window to lay its text out in.
-BUILD_PACKAGES=(build-essential cmake ninja-build qt6-base-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core)
+# What building the program needs, with a font for the window to lay its text out in and Qt's
+# Wayland plugin for running it natively in a Wayland session.
+BUILD_PACKAGES=(build-essential cmake ninja-build qt6-base-dev qt6-qpa-plugins qt6-wayland libgl-dev
+  fonts-dejavu-core)
 
 # Configures and builds one preset.
 build_preset() {
