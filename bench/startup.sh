@@ -5,8 +5,8 @@
 #
 #   bench/startup.sh [RUNS]     (default 15 runs of each, after one warm-up run of each)
 #
-# The two are run interleaved, program then dialog, run by run, so that a change in the machine's
-# load during the bench falls on both alike.
+# The two are run interleaved, run by run and with the order alternating (A B B A A B ...), so
+# that a change in the machine's load during the bench falls on both alike.
 #
 # Start-up time: from just before a program is launched to the moment its window is mapped.
 # The clock is bash's EPOCHREALTIME, read once before the launch and once when the X server reports
@@ -134,8 +134,12 @@ for who in "${NAMES[@]}"; do
   close_program "$who.0"
 done
 
+# Which of the two goes first alternates too (A B B A A B ...), so that an order effect (the
+# second of a pair finding more of its pages warm) falls on both alike.
 for ((run = 1; run <= runs; run++)); do
-  for who in "${NAMES[@]}"; do
+  order=("${NAMES[@]}")
+  [ $((run % 2)) -eq 0 ] && order=("${NAMES[1]}" "${NAMES[0]}")
+  for who in "${order[@]}"; do
     launch "$who.$run" "${BINARY[$who]}" "${TITLE[$who]}"
     close_program "$who.$run"
     TIMES[$who]+="$elapsed_us "
