@@ -1,10 +1,6 @@
-// Control identifiers of the calculator's eight value fields and its buttons. They name a field in
-// the exchange table and a control in the dialog template alike, so both read them from here.
+// Control identifiers of the calculator's eight value fields. They name a field in the exchange
+// table and a control in the dialog template alike, so both read them from here.
 #pragma once
-
-inline constexpr int IDOK = 1;
-inline constexpr int IDCANCEL = 2;
-inline constexpr int IDC_HELP_BUTTON = 3;
 
 inline constexpr int IDC_PARAM = 1000;
 inline constexpr int IDC_MIN_VALUE = 1001;
@@ -14,5 +10,3 @@ inline constexpr int IDC_DPS_MIN = 1004;
 inline constexpr int IDC_DPS_MAX = 1005;
 inline constexpr int IDC_DAMAGE_MIN = 1006;
 inline constexpr int IDC_DAMAGE_MAX = 1007;
-inline constexpr int IDC_EVALUATE_DAMAGES = 1008;
-inline constexpr int IDC_EVALUATE_PARAMETERS = 1009;

@@ -6,49 +6,38 @@ std::string_view ParseFailure::Message() const {
   return type == NumberType::Float ? kDurationParseMessage : kUnsignedParseMessage;
 }
 
-namespace {
-
 template <typename Number, typename Parse, typename Format>
-std::optional<ParseFailure> ExchangeNumber(int controlId, Number& value,
-                                           ExchangeDirection direction, FieldTexts& texts,
-                                           NumberType type, Parse parse, Format format) {
-  if (direction == ExchangeDirection::ToFields) {
-    texts.WriteText(controlId, format(value));
-    return std::nullopt;
+void ExchangeRun::Exchange(int controlId, Number& value, NumberType type, Parse parse,
+                           Format format) {
+  if (m_failure) {
+    return;  // an earlier field did not read: the reading has ended
   }
-  const auto parsed = parse(texts.ReadText(controlId));
+  if (m_direction == ExchangeDirection::ToFields) {
+    m_texts.WriteText(controlId, format(value));
+    return;
+  }
+  const auto parsed = parse(m_texts.ReadText(controlId));
   if (!parsed) {
-    return ParseFailure{controlId, type};
+    m_failure = ParseFailure{controlId, type};
+    m_texts.ReportFailure(*m_failure);
+    return;
   }
   value = *parsed;
-  return std::nullopt;
 }
 
-}  // namespace
-
-std::optional<ParseFailure> ExchangeField(int controlId, std::uint32_t& value,
-                                          ExchangeDirection direction, FieldTexts& texts) {
-  return ExchangeNumber(controlId, value, direction, texts, NumberType::UnsignedInteger,
-                        ParseUnsigned, FormatUnsigned);
+void ExchangeRun::Field(int controlId, std::uint32_t& value) {
+  Exchange(controlId, value, NumberType::UnsignedInteger, ParseUnsigned, FormatUnsigned);
 }
 
-std::optional<ParseFailure> ExchangeField(int controlId, float& value, ExchangeDirection direction,
-                                          FieldTexts& texts) {
-  return ExchangeNumber(controlId, value, direction, texts, NumberType::Float, ParseDuration,
-                        FormatDuration);
+void ExchangeRun::Field(int controlId, float& value) {
+  Exchange(controlId, value, NumberType::Float, ParseDuration, FormatDuration);
 }
 
 std::optional<ParseFailure> Exchange(EffectValues& values, ExchangeDirection direction,
                                      FieldTexts& texts) {
-  for (const FieldRow& row : FieldExchange) {
-    auto failure = std::visit(
-        [&](auto member) { return ExchangeField(row.controlId, values.*member, direction, texts); },
-        row.value);
-    if (failure) {
-      return failure;
-    }
-  }
-  return std::nullopt;
+  ExchangeRun run(direction, texts);
+  ForEachField(values, [&](int controlId, auto& value) { run.Field(controlId, value); });
+  return run.Failure();
 }
 
 void OnEvaluateDamages(EffectValues& values, FieldTexts& texts) {

@@ -54,24 +54,51 @@ struct ParseFailure {
   friend bool operator==(const ParseFailure&, const ParseFailure&) = default;
 };
 
-// Reads and writes the text of a field named by its control identifier.
+// Reads and writes the text of a field named by its control identifier, and hears of the field
+// that stops a reading.
 class FieldTexts {
  public:
   virtual std::string ReadText(int controlId) = 0;
   virtual void WriteText(int controlId, std::string_view text) = 0;
+  // Called once, at the field where a reading stops; a window shows its message here.
+  virtual void ReportFailure(const ParseFailure&) {}
 
  protected:
   ~FieldTexts() = default;
 };
 
-// One field in one direction. Reading stores the value only when the text reads.
-std::optional<ParseFailure> ExchangeField(int controlId, std::uint32_t& value,
-                                          ExchangeDirection direction, FieldTexts& texts);
-std::optional<ParseFailure> ExchangeField(int controlId, float& value, ExchangeDirection direction,
-                                          FieldTexts& texts);
+// One run of the table in one direction, field by field: the text forms of each number type, and
+// the rule that a reading stops at the first text that does not read. The rows before it have
+// stored their values; it and the rows after it keep theirs.
+class ExchangeRun {
+ public:
+  ExchangeRun(ExchangeDirection direction, FieldTexts& texts)
+      : m_direction(direction), m_texts(texts) {}
 
-// The whole table in order. Reading stops at the first failing row: the rows before it have
-// stored their values, it and the rows after it keep theirs. Empty on success.
+  void Field(int controlId, std::uint32_t& value);
+  void Field(int controlId, float& value);
+
+  ExchangeDirection Direction() const { return m_direction; }
+  const std::optional<ParseFailure>& Failure() const { return m_failure; }
+
+ private:
+  template <typename Number, typename Parse, typename Format>
+  void Exchange(int controlId, Number& value, NumberType type, Parse parse, Format format);
+
+  ExchangeDirection m_direction;
+  FieldTexts& m_texts;
+  std::optional<ParseFailure> m_failure;
+};
+
+// Calls `field(controlId, value)` for each row of the table, in exchange order.
+template <typename Field>
+void ForEachField(EffectValues& values, Field&& field) {
+  for (const FieldRow& row : FieldExchange) {
+    std::visit([&](auto member) { field(row.controlId, values.*member); }, row.value);
+  }
+}
+
+// The whole table in order, over an ExchangeRun. Empty on success.
 std::optional<ParseFailure> Exchange(EffectValues& values, ExchangeDirection direction,
                                      FieldTexts& texts);
 

@@ -1,25 +1,15 @@
-// The program's entry: sets up Qt, then hands over to the one application object. The program
-// takes no command line; only the program's name is passed on to Qt.
-#include <QApplication>
+// The program's entry: brings up the window system, then hands over to the one application
+// object. The program takes no command line; only its name goes on to the window system.
+#include <cstdlib>
 
-#include "framework.h"
-#include "qt/environment.h"
+#include "application.h"
+#include "backend.h"
 
 int main(int argc, char* argv[]) {
-  if (!DisplayLikelyReachable()) {
-    return ReportNoDisplay();
+  if (!backend::Start(argc, argv)) {
+    return EXIT_FAILURE;
   }
-  // The identity desktops match the window to: WM_CLASS on X11, the desktop entry on Wayland.
-  QCoreApplication::setApplicationName(QStringLiteral("quelmire"));
-  QGuiApplication::setDesktopFileName(QStringLiteral("quelmire"));
-  int qtArgc = argc > 0 ? 1 : 0;
-  QtStartGuard guard;
-  QApplication application(qtArgc, argv);
-  guard.Release();
-
-  CWinApp* app = AfxGetApp();
-  if (app == nullptr || !app->InitInstance()) {
-    return 0;
-  }
-  return QApplication::exec();
+  const int status = AfxWinMain();
+  backend::Stop();
+  return status;
 }

@@ -1,12 +1,14 @@
-// The basic types, handles, messages and constants of the window layer that the dialogs and the
-// application are written against. Handles are typed pointers to the layer's own objects.
+// The basic types, handles, messages and constants of the class library that the dialogs and the
+// application are written against. Handles point at the backend's objects, which only the backend
+// looks into; values are those of Win32, whose messages the backends deliver.
 #pragma once
 
 #include <cstdint>
 
-class CDC;
-class CMenu;
-class QWidget;
+struct WindowObject;
+struct IconObject;
+struct PaintObject;
+struct MenuObject;
 namespace res {
 struct ResourceModule;
 }
@@ -24,12 +26,11 @@ using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
 
-struct IconObject;  // an icon group loaded from the resources; shared and never released
-using HICON = const IconObject*;
+using HWND = WindowObject*;
+using HICON = const IconObject*;  // loaded from the resources; shared and never released
 using HCURSOR = HICON;
-using HDC = CDC*;
-using HMENU = CMenu*;
-using HWND = QWidget*;
+using HDC = PaintObject*;
+using HMENU = MenuObject*;
 using HINSTANCE = const res::ResourceModule*;
 
 constexpr WORD LOWORD(WPARAM value) {
@@ -60,6 +61,10 @@ inline constexpr UINT SC_CLOSE = 0xF060;
 // Commands.
 inline constexpr UINT ID_HELP = 0xE146;
 
+// Results of a dialog, and the identifiers of its OK and Cancel buttons.
+inline constexpr int IDOK = 1;
+inline constexpr int IDCANCEL = 2;
+
 // WM_SETICON's sizes.
 inline constexpr WPARAM ICON_SMALL = 0;
 inline constexpr WPARAM ICON_BIG = 1;
@@ -67,8 +72,6 @@ inline constexpr WPARAM ICON_BIG = 1;
 // System metrics.
 inline constexpr int SM_CXICON = 11;
 inline constexpr int SM_CYICON = 12;
-inline constexpr int SM_CXSMICON = 49;
-inline constexpr int SM_CYSMICON = 50;
 
 // Menu item flags.
 inline constexpr UINT MF_STRING = 0x0000;

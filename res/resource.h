@@ -1,4 +1,5 @@
-// Identifiers of the program's resources, beside those of the calculator's controls.
+// Identifiers of the program's resources and of the calculator's buttons, beside those of its
+// value fields (which the exchange table shares).
 #pragma once
 
 #include "control_ids.h"
@@ -8,5 +9,9 @@ inline constexpr int IDS_ABOUTBOX = 101;
 inline constexpr int IDD_QUELMIRE_DIALOG = 102;
 inline constexpr int IDR_MAINFRAME = 128;
 inline constexpr unsigned IDM_ABOUTBOX = 0x0010;
+
+inline constexpr int IDC_HELP_BUTTON = 3;
+inline constexpr int IDC_EVALUATE_DAMAGES = 1008;
+inline constexpr int IDC_EVALUATE_PARAMETERS = 1009;
 
 inline constexpr int IDC_STATIC = -1;

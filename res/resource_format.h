@@ -1,8 +1,12 @@
 // The shapes of the program's resources: dialog templates with their controls, the string table,
-// icon groups and the version block. The resources themselves are plain data of these types; the
-// window layer reads them and builds windows, loads strings and icons from them.
+// icon groups and the version block. The resources themselves are plain data of these types, one
+// source for both systems: on Windows the build makes real embedded resources of every field; on
+// Linux the class library and its Qt backend build windows, load strings and icons from them.
+// The Qt side has no use for the languages, the template font's face (the desktop's font stands
+// in for it) or the version block beyond its texts; they are kept for the Windows resources.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -63,10 +67,20 @@ struct ControlTemplate {
   std::string_view accessibleName;  // what a screen reader calls an edit; empty for others
 };
 
+// The character set a dialog font asks for; the face's default is the only one used.
+enum class FontCharset { Default };
+
 struct FontSpec {
   std::string_view face;
   int pointSize;
+  int weight = 0;  // 0 for the face's default weight, otherwise 1 (thin) to 1000 (heaviest)
+  bool italic = false;
+  FontCharset charset = FontCharset::Default;
 };
+
+// A classic template carries only a font's face and size; an extended one also its weight, slant
+// and character set, and the controls' help identifiers and extended styles.
+enum class TemplateForm { Classic, Extended };
 
 struct DialogTemplate {
   int id;
@@ -77,6 +91,7 @@ struct DialogTemplate {
   std::uint32_t style;
   std::uint32_t exStyle;
   std::span<const ControlTemplate> controls;
+  TemplateForm form = TemplateForm::Classic;
 };
 
 struct StringResource {
@@ -96,6 +111,23 @@ struct IconGroup {
   std::uint16_t language;
   std::span<const IconImage> images;
 };
+
+// The sizes, in pixels, that the program's icon is offered in where a desktop asks for more than
+// the drawn images: the window icon and the installed theme images alike.
+inline constexpr int kIconSizes[] = {16, 32, 48, 64, 96, 128, 256};
+
+// The drawn image that an icon of `size` pixels is made from: the largest whose width divides the
+// size. Each of its pixels becomes a square block of size / width pixels, so that a larger icon
+// stays as crisp as the drawn one. None when no image divides the size.
+inline const IconImage* DrawnImageFor(const IconGroup& group, int size) {
+  const IconImage* best = nullptr;
+  for (const IconImage& image : group.images) {
+    if (size % image.width == 0 && (best == nullptr || image.width > best->width)) {
+      best = &image;
+    }
+  }
+  return best;
+}
 
 struct VersionString {
   std::string_view key;
@@ -123,6 +155,14 @@ struct ResourceModule {
   std::span<const IconGroup> icons;
   const VersionBlock* version;
 };
+
+// The row with the identifier in one of a module's tables, or none: the one lookup for every kind
+// of resource.
+template <typename Row>
+const Row* Find(std::span<const Row> rows, int id) {
+  const auto it = std::find_if(rows.begin(), rows.end(), [id](const Row& r) { return r.id == id; });
+  return it != rows.end() ? &*it : nullptr;
+}
 
 // The program's own resources.
 const ResourceModule& ProgramResources();

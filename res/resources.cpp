@@ -4,6 +4,7 @@
 
 #include "resource.h"
 #include "resource_format.h"
+#include "types.h"
 #include "version.h"
 
 namespace res {
@@ -13,6 +14,8 @@ namespace {
 #include "icon/quelmire-32.xpm"
 
 constexpr std::uint32_t kButton = kTabStop;
+constexpr std::string_view kAboutText =
+    QUELMIRE_NAME "\nVersion " QUELMIRE_SHORT_VERSION "\n\nA Little Application by Tarrowby";
 constexpr std::uint32_t kLabel = kGroup;
 constexpr std::uint32_t kNumberEdit = kNumber | kTabStop | kBorder | kAutoHScroll;
 
@@ -50,7 +53,7 @@ constexpr std::array<ControlTemplate, 24> kQuelmireControls{{
 constexpr std::array<ControlTemplate, 4> kAboutControls{{
     // id         kind                            text                                                       x,  y,  cx,  cy   style                          icon
     {IDC_STATIC, ControlKind::StaticIcon,        "",                                                        {34, 15,  21, 20}, 0,                             IDR_MAINFRAME},
-    {IDC_STATIC, ControlKind::StaticText,        "Quelmire\nVersion 1.0\n\nA Little Application by Tarrowby", {86,  6, 118, 38}, kCentered | kNoPrefix | kGroup},
+    {IDC_STATIC, ControlKind::StaticText,        kAboutText, {86,  6, 118, 38}, kCentered | kNoPrefix | kGroup},
     {IDOK,       ControlKind::DefaultPushButton, "OK",                                                      {100, 55, 50, 14}, kGroup | kTabStop},
     {IDC_STATIC, ControlKind::BlackRectangle,    "",                                                        {17, 46, 207,  1}, 0},
 }};
@@ -74,19 +77,20 @@ constexpr std::array<DialogTemplate, 2> kDialogs{{
      {"MS Sans Serif", 8},
      kDialogFrame | kVisible,
      kAppWindow,
-     kQuelmireControls},
+     kQuelmireControls,
+     TemplateForm::Extended},
 }};
 
 constexpr std::array<StringResource, 1> kStrings{{
     {IDS_ABOUTBOX, kEnglishUnitedStates, "&About Quelmire..."},
 }};
 
-const std::array<IconImage, 2> kMainIconImages{{
+constexpr std::array<IconImage, 2> kMainIconImages{{
     {32, 32, 4, quelmire_32_xpm},
     {16, 16, 4, quelmire_16_xpm},
 }};
 
-const std::array<IconGroup, 1> kIcons{{
+constexpr std::array<IconGroup, 1> kIcons{{
     {IDR_MAINFRAME, kFrenchFrance, kMainIconImages},
 }};
 
@@ -94,7 +98,7 @@ constexpr std::array<VersionString, 9> kVersionStrings{{
     {"CompanyName", ""},
     {"FileDescription", "Quelmire MFC Application"},
     {"FileVersion", QUELMIRE_VERSION_TEXT},
-    {"InternalName", "Quelmire"},
+    {"InternalName", QUELMIRE_NAME},
     {"LegalCopyright", "Copyright (C) 2026 the Quelmire developers"},
     {"LegalTrademarks", ""},
     {"OriginalFilename", "Quelmire.EXE"},
@@ -113,6 +117,20 @@ constexpr VersionBlock kVersion{{QUELMIRE_VERSION_NUMBERS},
                                 kEnglishUnitedStates,
                                 0x04B0,
                                 kVersionStrings};
+
+// The resources the program names must be there: a build without one fails here.
+template <typename Table>
+constexpr bool Has(const Table& table, int id) {
+  for (const auto& row : table) {
+    if (row.id == id) {
+      return true;
+    }
+  }
+  return false;
+}
+static_assert(Has(kDialogs, IDD_QUELMIRE_DIALOG) && Has(kDialogs, IDD_ABOUTBOX));
+static_assert(Has(kStrings, IDS_ABOUTBOX));
+static_assert(Has(kIcons, IDR_MAINFRAME));
 
 }  // namespace
 

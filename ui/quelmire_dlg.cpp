@@ -1,7 +1,5 @@
 #include "quelmire_dlg.h"
 
-#include <variant>
-
 #include "about_dlg.h"
 #include "centring.h"
 #include "field_exchange.h"
@@ -26,9 +24,7 @@ CQuelmireDlg::CQuelmireDlg(CWnd* pParent)
       m_hIcon(LoadIconA(AfxFindResourceHandle(IDR_MAINFRAME, RT_GROUP_ICON), IDR_MAINFRAME)) {}
 
 void CQuelmireDlg::DoDataExchange(CDataExchange* pDX) {
-  for (const FieldRow& row : FieldExchange) {
-    std::visit([&](auto member) { DDX_Text(pDX, row.controlId, m_values.*member); }, row.value);
-  }
+  ForEachField(m_values, [pDX](int nIDC, auto& value) { DDX_Text(pDX, nIDC, value); });
 }
 
 BOOL CQuelmireDlg::OnInitDialog() {

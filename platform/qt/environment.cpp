@@ -149,9 +149,8 @@ bool DisplayLikelyReachable() {
   return false;
 }
 
-int ReportNoDisplay() {
+void ReportNoDisplay() {
   std::fprintf(stderr, "%s\n", kNoDisplayMessage);
-  return EXIT_FAILURE;
 }
 
 QtStartGuard::QtStartGuard() {
@@ -194,7 +193,8 @@ void QtStartGuard::Pass(const HeldMessage& message) {
 
 void QtStartGuard::Hold(QtMsgType type, const QMessageLogContext& context, const QString& text) {
   if (IsNoPlatformFatal(type, text)) {
-    std::_Exit(ReportNoDisplay());
+    ReportNoDisplay();
+    std::_Exit(EXIT_FAILURE);
   }
   const std::lock_guard lock(s_mutex);
   if (type == QtFatalMsg) {

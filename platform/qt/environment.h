@@ -18,8 +18,8 @@ extern const char kNoDisplayMessage[];
 // when it cannot tell without Qt, as for a display on another host.
 bool DisplayLikelyReachable();
 
-// Prints kNoDisplayMessage on stderr and returns the exit status for it.
-int ReportNoDisplay();
+// Prints kNoDisplayMessage on stderr.
+void ReportNoDisplay();
 
 // Held for the construction of the QApplication.
 //

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "framework.h"
+#include "qt_handles.h"
 #include "quelmire_dlg.h"
 
 // Opens the calculator as the application's main window, as start-up does, without a modal loop.
@@ -26,9 +27,10 @@ class CalculatorWindow {
   ~CalculatorWindow() { AfxGetApp()->m_pMainWnd = nullptr; }
 
   CQuelmireDlg& Dialog() { return m_dialog; }
-  QWidget* Window() { return m_dialog.GetSafeHwnd(); }
-  QLineEdit* Edit(int id) { return qobject_cast<QLineEdit*>(m_dialog.GetDlgItem(id)); }
-  QPushButton* Button(int id) { return qobject_cast<QPushButton*>(m_dialog.GetDlgItem(id)); }
+  QWidget* Window() { return WidgetOf(m_dialog.GetSafeHwnd()); }
+  QWidget* Item(int id) { return WidgetOf(m_dialog.GetDlgItem(id)); }
+  QLineEdit* Edit(int id) { return qobject_cast<QLineEdit*>(Item(id)); }
+  QPushButton* Button(int id) { return qobject_cast<QPushButton*>(Item(id)); }
   QString Text(int id) { return Edit(id)->text(); }
 
   // Replaces a field's text as the user would: select everything, then type.

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "dialog_fixture.h"
-#include "dialog_window.h"
 #include "resource.h"
 #include "resource_format.h"
 
@@ -61,8 +60,8 @@ AboutSeen RunAbout(const std::function<void()>& action, Qt::Key closeKey = Qt::K
   return seen;
 }
 
-QMenu& MenuOf(CWnd& window) {
-  return static_cast<SystemMenu*>(window.GetSystemMenu(FALSE))->Menu();
+QMenu& MenuOf(const CWnd& window) {
+  return *QMenuOf(window.GetSystemMenu(FALSE));
 }
 
 }  // namespace
@@ -162,7 +161,7 @@ class AboutBoxTest : public QObject {
     {
       AfxSetResourceHandle(&noMenu);
       CalculatorWindow w;
-      QCOMPARE(w.Dialog().GetSystemMenu(FALSE), static_cast<CMenu*>(nullptr));
+      QCOMPARE(w.Dialog().GetSystemMenu(FALSE), static_cast<HMENU>(nullptr));
       QVERIFY(!w.Window()->windowFlags().testFlag(Qt::WindowCloseButtonHint));
     }
     AfxSetResourceHandle(nullptr);

@@ -40,12 +40,12 @@ QString Message(std::string_view text) {
 
 int IdOf(CalculatorWindow& w, const QWidget* widget) {
   for (int id : {IDOK, IDCANCEL, IDC_HELP_BUTTON, IDC_EVALUATE_DAMAGES, IDC_EVALUATE_PARAMETERS}) {
-    if (w.Dialog().GetDlgItem(id) == widget) {
+    if (w.Item(id) == widget) {
       return id;
     }
   }
   for (int id : kFields) {
-    if (w.Dialog().GetDlgItem(id) == widget) {
+    if (w.Item(id) == widget) {
       return id;
     }
   }
@@ -67,7 +67,7 @@ class CalculatorWindowTest : public QObject {
     const QList<QSize> sizes = w.Window()->windowIcon().availableSizes();
     QVERIFY(sizes.contains(QSize(32, 32)));
     QVERIFY(sizes.contains(QSize(16, 16)));
-    QCOMPARE(QApplication::focusWidget(), w.Dialog().GetDlgItem(IDOK));
+    QCOMPARE(QApplication::focusWidget(), w.Item(IDOK));
     QVERIFY(w.Button(IDOK)->isDefault());
     QVERIFY(!w.Button(IDC_EVALUATE_DAMAGES)->isDefault());
   }
@@ -270,9 +270,9 @@ class CalculatorWindowTest : public QObject {
   void modalRunEndsWithTheResult() {
     CQuelmireDlg dialog;
     testApp.m_pMainWnd = &dialog;
-    QTimer::singleShot(0, [&] { QTest::keyClick(dialog.GetSafeHwnd(), Qt::Key_Escape); });
+    QTimer::singleShot(0, [&] { QTest::keyClick(WidgetOf(dialog.GetSafeHwnd()), Qt::Key_Escape); });
     QCOMPARE(dialog.DoModal(), static_cast<INT_PTR>(IDCANCEL));
-    QCOMPARE(dialog.GetSafeHwnd(), static_cast<QWidget*>(nullptr));
+    QCOMPARE(dialog.GetSafeHwnd(), static_cast<HWND>(nullptr));
     testApp.m_pMainWnd = nullptr;
   }
 

@@ -1,20 +1,36 @@
-// The Qt side of a dialog: the window built from a template, its controls, and the translation of
-// what Qt delivers (clicks, painting, keys, close requests) into messages for the dialog's command
-// table. Private to the window layer.
+// The Qt side of a dialog: the window built from a template, its controls, its system menu, and the
+// translation of what Qt delivers (clicks, painting, keys, close requests) into the messages a
+// dialog's MessageSink takes. Private to the Qt backend.
 #pragma once
 
 #include <QDialog>
+#include <QIcon>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPixmap>
+#include <QPainter>
 #include <map>
 #include <memory>
 
-#include "framework.h"
+#include "backend.h"
 #include "resource_format.h"
 
 struct IconObject {
   QIcon icon;  // every image of the group, with whole multiples of the large one
+};
+
+struct PaintObject {
+  QPainter painter;
+  QWidget* widget;  // the window painted on
+};
+
+// The system menu of a dialog: Close to begin with; the program may append to it. A chosen entry
+// reaches the dialog as WM_SYSCOMMAND with the entry's identifier.
+struct MenuObject {
+  explicit MenuObject(backend::MessageSink& owner);
+  void AddItem(std::uintptr_t id, const QString& text);
+
+  backend::MessageSink& sink;
+  QMenu menu;
 };
 
 // An edit; with the number style it refuses typed characters other than digits. Pasted text and
@@ -31,31 +47,18 @@ class DialogEdit : public QLineEdit {
   bool m_digitsOnly;
 };
 
-// The system menu of a dialog: Close to begin with; the program may append to it.
-class SystemMenu final : public CMenu {
- public:
-  explicit SystemMenu(CWnd& owner);
-  QMenu& Menu() { return m_menu; }
-
- protected:
-  void AddSeparator() override;
-  void AddItem(UINT_PTR id, const char* text) override;
-
- private:
-  CWnd& m_owner;
-  QMenu m_menu;
-};
-
 class DialogWindow final : public QDialog {
  public:
-  DialogWindow(CWnd& owner, const res::DialogTemplate& dialog, QWidget* parent);
+  DialogWindow(const res::ResourceModule& module, const res::DialogTemplate& dialog, QWidget* owner,
+               backend::MessageSink& sink);
 
+  backend::MessageSink& Sink() { return m_sink; }
   QWidget* Control(int id) const;
   QWidget* FirstTabStop() const { return m_firstTabStop; }
-  SystemMenu* GetSystemMenu() { return m_systemMenu.get(); }
-  void ResetSystemMenu();
+  MenuObject* SystemMenu() { return m_systemMenu.get(); }
   void ShowSystemMenu(const QPoint& globalPos);
-  void End(int result);
+  // The icons given by WM_SETICON; the window shows both sizes.
+  const IconObject* SetIcon(bool big, const IconObject* icon);
 
   void reject() override;
 
@@ -66,13 +69,15 @@ class DialogWindow final : public QDialog {
   void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
-  void BuildControls(const res::DialogTemplate& dialog, const struct DialogUnits& units);
+  void BuildControls(const res::ResourceModule& module, const res::DialogTemplate& dialog,
+                     const struct DialogUnits& units);
 
-  CWnd& m_owner;
-  bool m_hasSystemMenu;
-  std::unique_ptr<SystemMenu> m_systemMenu;
+  backend::MessageSink& m_sink;
+  std::unique_ptr<MenuObject> m_systemMenu;
   std::map<int, QWidget*> m_controls;
   QWidget* m_firstTabStop = nullptr;
+  const IconObject* m_bigIcon = nullptr;
+  const IconObject* m_smallIcon = nullptr;
 };
 
 // Dialog units to pixels, from the dialog font's metrics.
@@ -88,5 +93,3 @@ struct DialogUnits {
 // widened where a control's text would not fit.
 QFont DialogFont(const res::DialogTemplate& dialog);
 DialogUnits UnitsFor(const res::DialogTemplate& dialog, const QFont& font);
-
-const res::DialogTemplate* FindDialogTemplate(HINSTANCE module, int id);

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "types.h"
+
 // ---- Edits
 
 DialogEdit::DialogEdit(bool digitsOnly, QWidget* parent)
@@ -51,18 +53,14 @@ void DialogEdit::inputMethodEvent(QInputMethodEvent* event) {
 
 // ---- System menu
 
-SystemMenu::SystemMenu(CWnd& owner) : m_owner(owner) {
-  AddItem(SC_CLOSE, "&Close\tAlt+F4");
+MenuObject::MenuObject(backend::MessageSink& owner) : sink(owner) {
+  AddItem(SC_CLOSE, QStringLiteral("&Close\tAlt+F4"));
 }
 
-void SystemMenu::AddSeparator() {
-  m_menu.addSeparator();
-}
-
-void SystemMenu::AddItem(UINT_PTR id, const char* text) {
-  QAction* action = m_menu.addAction(QString::fromUtf8(text));
-  QObject::connect(action, &QAction::triggered, &m_menu,
-                   [this, id] { m_owner.SendMessageA(WM_SYSCOMMAND, id, 0); });
+void MenuObject::AddItem(std::uintptr_t id, const QString& text) {
+  QAction* action = menu.addAction(text);
+  QObject::connect(action, &QAction::triggered, &menu,
+                   [this, id] { sink.Deliver(WM_SYSCOMMAND, id, 0); });
 }
 
 // ---- Dialog units
@@ -119,6 +117,10 @@ int NeededWidth(const res::ControlTemplate& control, const QFontMetrics& metrics
 
 DialogUnits UnitsFor(const res::DialogTemplate& dialog, const QFont& font) {
   const QFontMetrics metrics(font);
+  // The horizontal base unit is the font's average character width, rounded: the 52 letters'
+  // width divided by 26 is twice the average, and (2 x average + 1) / 2 rounds it to the nearest
+  // pixel. The vertical one is the font's height. A dialog unit is a quarter of the first and an
+  // eighth of the second.
   const QString alphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
   int baseX = (metrics.horizontalAdvance(alphabet) / 26 + 1) / 2;
   // The desktop's font is not the one the layout was drawn for: widen the units until every
@@ -132,15 +134,6 @@ DialogUnits UnitsFor(const res::DialogTemplate& dialog, const QFont& font) {
     }
   }
   return {baseX, metrics.height()};
-}
-
-const res::DialogTemplate* FindDialogTemplate(HINSTANCE module, int id) {
-  if (module == nullptr) {
-    return nullptr;
-  }
-  const auto it = std::find_if(module->dialogs.begin(), module->dialogs.end(),
-                               [id](const res::DialogTemplate& d) { return d.id == id; });
-  return it != module->dialogs.end() ? &*it : nullptr;
 }
 
 // ---- The window
@@ -169,16 +162,17 @@ Qt::WindowFlags FlagsFor(const res::DialogTemplate& dialog, bool owned) {
 
 }  // namespace
 
-DialogWindow::DialogWindow(CWnd& owner, const res::DialogTemplate& dialog, QWidget* parent)
-    : QDialog(parent, FlagsFor(dialog, parent != nullptr)),
-      m_owner(owner),
-      m_hasSystemMenu((dialog.style & res::kSystemMenu) != 0) {
+DialogWindow::DialogWindow(const res::ResourceModule& module, const res::DialogTemplate& dialog,
+                           QWidget* owner, backend::MessageSink& sink)
+    : QDialog(owner, FlagsFor(dialog, owner != nullptr)), m_sink(sink) {
   setWindowTitle(
       QString::fromUtf8(dialog.caption.data(), static_cast<qsizetype>(dialog.caption.size())));
   setFont(DialogFont(dialog));
-  ResetSystemMenu();
+  if ((dialog.style & res::kSystemMenu) != 0) {
+    m_systemMenu = std::make_unique<MenuObject>(sink);
+  }
   const DialogUnits units = UnitsFor(dialog, font());
-  BuildControls(dialog, units);
+  BuildControls(module, dialog, units);
   // Alt+Space opens the system menu wherever the focus is, before a focused button could take the
   // space as a press.
   auto* systemMenuKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
@@ -187,7 +181,8 @@ DialogWindow::DialogWindow(CWnd& owner, const res::DialogTemplate& dialog, QWidg
   setFixedSize(units.X(dialog.rect.cx), units.Y(dialog.rect.cy));
 }
 
-void DialogWindow::BuildControls(const res::DialogTemplate& dialog, const DialogUnits& units) {
+void DialogWindow::BuildControls(const res::ResourceModule& module,
+                                 const res::DialogTemplate& dialog, const DialogUnits& units) {
   // Template order is creation order, which is also Qt's tab order.
   for (const res::ControlTemplate& control : dialog.controls) {
     QWidget* widget = nullptr;
@@ -200,7 +195,7 @@ void DialogWindow::BuildControls(const res::DialogTemplate& dialog, const Dialog
         button->setDefault(control.kind == res::ControlKind::DefaultPushButton);
         const int id = control.id;
         connect(button, &QPushButton::clicked, this, [this, id] {
-          m_owner.SendMessageA(WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(id), BN_CLICKED));
+          m_sink.Deliver(WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(id), BN_CLICKED), 0);
         });
         widget = button;
         break;
@@ -232,9 +227,10 @@ void DialogWindow::BuildControls(const res::DialogTemplate& dialog, const Dialog
       }
       case res::ControlKind::StaticIcon: {
         auto* label = new QLabel(this);
-        if (HICON icon = LoadIconA(AfxGetResourceHandle(), control.resourceId)) {
-          const int size = GetSystemMetrics(SM_CXICON);
-          label->setPixmap(icon->icon.pixmap(QSize(size, size), devicePixelRatioF()));
+        if (const res::IconGroup* group = res::Find(module.icons, control.resourceId)) {
+          const int size = backend::SystemMetric(SM_CXICON);
+          label->setPixmap(
+              backend::LoadIconGroup(*group)->icon.pixmap(QSize(size, size), devicePixelRatioF()));
         }
         widget = label;
         break;
@@ -275,6 +271,9 @@ void DialogWindow::BuildControls(const res::DialogTemplate& dialog, const Dialog
       m_controls[control.id] = widget;
     }
   }
+  // The group boxes come late in the template but frame controls made before them; Qt paints
+  // later siblings on top, so they go to the bottom of the stack, where they would be on Windows
+  // (which draws a group box's frame without erasing what lies inside).
   for (QGroupBox* box : findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly)) {
     box->lower();
   }
@@ -285,33 +284,41 @@ QWidget* DialogWindow::Control(int id) const {
   return it != m_controls.end() ? it->second : nullptr;
 }
 
-void DialogWindow::ResetSystemMenu() {
-  m_systemMenu = m_hasSystemMenu ? std::make_unique<SystemMenu>(m_owner) : nullptr;
-}
-
 void DialogWindow::ShowSystemMenu(const QPoint& globalPos) {
   if (m_systemMenu != nullptr) {
-    m_systemMenu->Menu().popup(globalPos);
+    m_systemMenu->menu.popup(globalPos);
   }
 }
 
-void DialogWindow::End(int result) {
-  done(result);
+const IconObject* DialogWindow::SetIcon(bool big, const IconObject* icon) {
+  const IconObject*& slot = big ? m_bigIcon : m_smallIcon;
+  const IconObject* previous = slot;
+  slot = icon;
+  QIcon shown;
+  for (const IconObject* given : {m_bigIcon, m_smallIcon}) {
+    if (given != nullptr) {
+      for (const QSize& size : given->icon.availableSizes()) {
+        shown.addPixmap(given->icon.pixmap(size));
+      }
+    }
+  }
+  setWindowIcon(shown);
+  return previous;
 }
 
 void DialogWindow::reject() {
   // Esc: the dialog's Cancel command, through its command table.
-  m_owner.SendMessageA(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED));
+  m_sink.Deliver(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
 }
 
 void DialogWindow::paintEvent(QPaintEvent*) {
-  m_owner.SendMessageA(WM_PAINT);
+  m_sink.Deliver(WM_PAINT, 0, 0);
 }
 
 void DialogWindow::closeEvent(QCloseEvent* event) {
   // The window manager's close request is the close system command; the dialog decides.
   event->ignore();
-  m_owner.SendMessageA(WM_SYSCOMMAND, SC_CLOSE);
+  m_sink.Deliver(WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
 void DialogWindow::keyPressEvent(QKeyEvent* event) {
@@ -323,7 +330,7 @@ void DialogWindow::keyPressEvent(QKeyEvent* event) {
     return;
   }
   if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
-    m_owner.SendMessageA(WM_COMMAND, MAKEWPARAM(ID_HELP, 0));
+    m_sink.Deliver(WM_COMMAND, MAKEWPARAM(ID_HELP, 0), 0);
     return;
   }
   QDialog::keyPressEvent(event);

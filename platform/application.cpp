@@ -1,0 +1,96 @@
+#include "application.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "backend.h"
+#include "resource_lookup.h"
+#include "version.h"
+
+namespace {
+
+CWinApp* g_app = nullptr;
+HINSTANCE g_resources = nullptr;
+
+const MessageMapEntry kAppEntries[] = {
+    OnCommand(0, ID_HELP, Bind<&CWinApp::OnHelp>),
+};
+
+}  // namespace
+
+const MessageMap CWinApp::messageMap{&CCmdTarget::messageMap, kAppEntries};
+
+const MessageMap* CWinApp::GetMessageMap() const {
+  return &messageMap;
+}
+
+CWinApp::CWinApp(const char* lpszAppName)
+    : m_pszAppName(lpszAppName != nullptr ? lpszAppName : QUELMIRE_NAME),
+      m_hInstance(&res::ProgramResources()) {
+  g_app = this;
+}
+
+CWinApp::~CWinApp() {
+  if (g_app == this) {
+    g_app = nullptr;
+  }
+}
+
+BOOL CWinApp::InitInstance() {
+  return TRUE;
+}
+
+BOOL CWinApp::Enable3dControls() {
+  return TRUE;  // every backend draws its controls in the desktop's own style
+}
+
+void CWinApp::OnHelp() {
+  // The program has no help file: there is nothing to show.
+}
+
+int AfxWinMain() {
+  CWinApp* app = AfxGetApp();
+  if (app == nullptr || !app->InitInstance()) {
+    return 0;
+  }
+  return backend::RunMessageLoop();
+}
+
+CWinApp* AfxGetApp() {
+  return g_app;
+}
+
+const char* AfxGetAppName() {
+  return g_app != nullptr ? g_app->m_pszAppName : QUELMIRE_NAME;
+}
+
+HINSTANCE AfxGetResourceHandle() {
+  if (g_resources != nullptr) {
+    return g_resources;
+  }
+  return g_app != nullptr ? g_app->m_hInstance : &res::ProgramResources();
+}
+
+void AfxSetResourceHandle(HINSTANCE hInstance) {
+  g_resources = hInstance;
+}
+
+HINSTANCE AfxFindResourceHandle(int, ResourceType) {
+  return AfxGetResourceHandle();
+}
+
+HICON LoadIconA(HINSTANCE hInstance, int nID) {
+  const res::IconGroup* group = hInstance != nullptr ? res::Find(hInstance->icons, nID) : nullptr;
+  return group != nullptr ? backend::LoadIconGroup(*group) : nullptr;
+}
+
+int GetSystemMetrics(int nIndex) {
+  return backend::SystemMetric(nIndex);
+}
+
+void MissingResource(std::string_view kind, int id) {
+  std::fprintf(stderr, "%s: the program's resources have no %.*s %d\n", AfxGetAppName(),
+               static_cast<int>(kind.size()), kind.data(), id);
+  std::exit(EXIT_FAILURE);
+}

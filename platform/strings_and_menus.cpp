@@ -1,0 +1,38 @@
+#include "strings_and_menus.h"
+
+#include <map>
+
+#include "application.h"
+#include "backend.h"
+#include "resource_lookup.h"
+
+BOOL CString::LoadStringA(UINT nID) {
+  HINSTANCE module = AfxGetResourceHandle();
+  const res::StringResource* string =
+      module != nullptr ? res::Find(module->strings, static_cast<int>(nID)) : nullptr;
+  m_text = string != nullptr ? std::string(string->text) : std::string();
+  return m_text.empty() ? FALSE : TRUE;
+}
+
+CMenu* CMenu::FromHandle(HMENU hMenu) {
+  if (hMenu == nullptr) {
+    return nullptr;
+  }
+  // One wrapper per handle; handles are few (one system menu a dialog) and wrappers are small.
+  static std::map<HMENU, CMenu> wrappers;
+  CMenu& menu = wrappers[hMenu];
+  menu.m_hMenu = hMenu;
+  return &menu;
+}
+
+BOOL CMenu::AppendMenuA(UINT nFlags, UINT_PTR nIDNewItem, const char* lpszNewItem) const {
+  if (m_hMenu == nullptr) {
+    return FALSE;
+  }
+  if ((nFlags & MF_SEPARATOR) != 0) {
+    backend::AppendSeparator(m_hMenu);
+  } else {
+    backend::AppendItem(m_hMenu, nIDNewItem, lpszNewItem != nullptr ? lpszNewItem : "");
+  }
+  return TRUE;
+}

@@ -1,0 +1,178 @@
+#include "window.h"
+
+#include "application.h"
+#include "data_exchange.h"
+#include "resource_lookup.h"
+
+// ---- Windows
+
+std::intptr_t CWnd::Deliver(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
+  return SendMessageA(message, wParam, lParam);
+}
+
+LRESULT CWnd::SendMessageA(UINT message, WPARAM wParam, LPARAM lParam) {
+  const auto outer = m_current;
+  m_current = CurrentMessage{message, wParam, lParam};
+  LRESULT result = 0;
+  if (!DispatchMessage(message, wParam, lParam, result)) {
+    result = DefWindowProc(message, wParam, lParam);
+  }
+  m_current = outer;
+  return result;
+}
+
+LRESULT CWnd::Default() {
+  if (!m_current) {
+    return 0;
+  }
+  return DefWindowProc(m_current->message, m_current->wParam, m_current->lParam);
+}
+
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND) {
+    // Commands no window handles go on to the application.
+    LRESULT result = 0;
+    if (CWinApp* app = AfxGetApp();
+        app != nullptr && app->DispatchMessage(message, wParam, lParam, result)) {
+      return result;
+    }
+  }
+  return m_hWnd != nullptr ? backend::DefaultProcessing(m_hWnd, message, wParam, lParam) : 0;
+}
+
+BOOL CWnd::UpdateData(BOOL bSaveAndValidate) {
+  CDataExchange exchange(this, bSaveAndValidate);
+  DoDataExchange(&exchange);
+  return exchange.Failed() ? FALSE : TRUE;
+}
+
+void CWnd::DoDataExchange(CDataExchange*) {}
+
+HWND CWnd::GetDlgItem(int nID) const {
+  return m_hWnd != nullptr ? backend::Control(m_hWnd, nID) : nullptr;
+}
+
+BOOL CWnd::IsIconic() const {
+  return m_hWnd != nullptr && backend::IsMinimised(m_hWnd) ? TRUE : FALSE;
+}
+
+void CWnd::GetClientRect(CRect* rect) const {
+  *rect = CRect{};
+  if (m_hWnd != nullptr) {
+    const backend::Size size = backend::ClientSize(m_hWnd);
+    rect->right = size.cx;
+    rect->bottom = size.cy;
+  }
+}
+
+HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon) {
+  return reinterpret_cast<HICON>(
+      SendMessageA(WM_SETICON, bBigIcon ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(hIcon)));
+}
+
+HMENU CWnd::GetSystemMenu(BOOL) const {
+  return m_hWnd != nullptr ? backend::SystemMenu(m_hWnd) : nullptr;
+}
+
+// ---- Dialogs
+
+namespace {
+const MessageMapEntry kDialogEntries[] = {
+    OnCommand(BN_CLICKED, IDOK, Bind<&CDialog::OnOK>),
+    OnCommand(BN_CLICKED, IDCANCEL, Bind<&CDialog::OnCancel>),
+};
+}  // namespace
+const MessageMap CDialog::messageMap{&CCmdTarget::messageMap, kDialogEntries};
+
+const MessageMap* CDialog::GetMessageMap() const {
+  return &messageMap;
+}
+
+CDialog::CDialog(int nIDTemplate, CWnd* pParentWnd)
+    : m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd) {}
+
+CDialog::~CDialog() {
+  Destroy();
+}
+
+void CDialog::BuildAndInitialise() {
+  Destroy();
+  m_result.reset();
+  HINSTANCE module = AfxGetResourceHandle();
+  const res::DialogTemplate& dialog =
+      RequireResource(module, &res::ResourceModule::dialogs, m_nIDTemplate, "dialog template");
+  // A dialog made without a parent is owned by the main window, unless it is the main window.
+  CWnd* owner = m_pParentWnd;
+  if (owner == nullptr && AfxGetApp() != nullptr && AfxGetApp()->m_pMainWnd != this) {
+    owner = AfxGetApp()->m_pMainWnd;
+  }
+  m_hOwner = owner != nullptr ? owner->GetSafeHwnd() : nullptr;
+  m_hWnd = backend::CreateDialogWindow(*module, dialog, m_hOwner, Sink());
+  // True from OnInitDialog asks for the focus on the first tab stop.
+  if (OnInitDialog()) {
+    if (HWND first = backend::FirstTabStop(m_hWnd)) {
+      backend::FocusAndSelect(first);
+    }
+  }
+}
+
+void CDialog::Destroy() {
+  if (m_hWnd != nullptr) {
+    backend::DestroyDialogWindow(m_hWnd);
+    m_hWnd = nullptr;
+  }
+}
+
+BOOL CDialog::Create() {
+  BuildAndInitialise();
+  if (!m_result) {
+    backend::ShowDialogWindow(m_hWnd);
+  }
+  return TRUE;
+}
+
+INT_PTR CDialog::DoModal() {
+  BuildAndInitialise();
+  // OnInitDialog may have ended the dialog already; then there is no loop to run, and starting
+  // one would wait for an end that has come.
+  if (!m_result) {
+    backend::RunModalLoop(m_hWnd);
+  }
+  HWND owner = m_hOwner;
+  Destroy();
+  if (owner != nullptr) {
+    backend::ActivateWindow(owner);  // the owner takes the keyboard back, as it had it before
+  }
+  return m_result.value_or(IDCANCEL);
+}
+
+void CDialog::EndDialog(int nResult) {
+  m_result = nResult;
+  if (m_hWnd != nullptr) {
+    backend::EndModalLoop(m_hWnd);
+  }
+}
+
+BOOL CDialog::OnInitDialog() {
+  UpdateData(FALSE);
+  return TRUE;
+}
+
+void CDialog::OnOK() {
+  if (!UpdateData(TRUE)) {
+    return;
+  }
+  EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() {
+  EndDialog(IDCANCEL);
+}
+
+LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_CLOSE) {
+    // Closing a dialog is its Cancel.
+    return SendMessageA(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED));
+  }
+  return CWnd::DefWindowProc(message, wParam, lParam);
+}

@@ -1,0 +1,98 @@
+// Windows and dialogs of the class library: a CWnd routes the messages of its window through its
+// command table and gives the rest their default processing; a CDialog is built from a template
+// in the resources and runs modally. The window itself, its controls and its input are the
+// backend's.
+#pragma once
+
+#include <optional>
+
+#include "backend.h"
+#include "cmd_target.h"
+#include "types.h"
+
+class CDataExchange;
+
+struct CRect {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  int Width() const { return right - left; }
+  int Height() const { return bottom - top; }
+};
+
+class CWnd : public CCmdTarget, private backend::MessageSink {
+ public:
+  CWnd() = default;
+  CWnd(const CWnd&) = delete;
+  CWnd& operator=(const CWnd&) = delete;
+  ~CWnd() override = default;
+
+  // Sends a message to this window: its command table, then default processing.
+  LRESULT SendMessageA(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+  // Default processing of the message being handled.
+  LRESULT Default();
+
+  BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
+  virtual void DoDataExchange(CDataExchange* pDX);
+
+  HWND GetSafeHwnd() const { return m_hWnd; }
+  HWND GetDlgItem(int nID) const;
+  BOOL IsIconic() const;
+  void GetClientRect(CRect* rect) const;
+  HICON SetIcon(HICON hIcon, BOOL bBigIcon);
+  // The window's system menu as it stands; none when the window has none.
+  HMENU GetSystemMenu(BOOL bRevert) const;
+
+ protected:
+  virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+  // What the backend delivers this window's messages to.
+  backend::MessageSink& Sink() { return *this; }
+
+  HWND m_hWnd = nullptr;
+
+ private:
+  std::intptr_t Deliver(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override;
+
+  struct CurrentMessage {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+  };
+  // The message being handled. Handlers send messages of their own (WM_SETICON, a command from
+  // a close), so each send saves the outer one and puts it back: Default() after a nested send
+  // still means the outer message.
+  std::optional<CurrentMessage> m_current;
+};
+
+class CDialog : public CWnd {
+ public:
+  explicit CDialog(int nIDTemplate, CWnd* pParentWnd = nullptr);
+  ~CDialog() override;
+
+  // Builds the window from its template, calls OnInitDialog and runs it modally with its owner
+  // disabled until EndDialog; returns the result given to EndDialog.
+  INT_PTR DoModal();
+  // Builds the window, calls OnInitDialog and shows it, without a modal loop: for driving a dialog
+  // from outside, as tests do. EndDialog then hides it and records the result.
+  BOOL Create();
+  void EndDialog(int nResult);
+  // The result given to EndDialog, or nothing while the dialog runs.
+  std::optional<int> Result() const { return m_result; }
+
+  virtual BOOL OnInitDialog();
+  virtual void OnOK();
+  virtual void OnCancel();
+
+  const MessageMap* GetMessageMap() const override;
+  static const MessageMap messageMap;
+
+ protected:
+  LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  void BuildAndInitialise();
+  void Destroy();
+
+  int m_nIDTemplate;
+  CWnd* m_pParentWnd;
+  HWND m_hOwner = nullptr;
+  std::optional<int> m_result;
+};
