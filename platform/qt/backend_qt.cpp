@@ -9,6 +9,7 @@
 
 #include "backend.h"
 #include "dialog_window.h"
+#include "drawn_icon.h"
 #include "environment.h"
 #include "qt_handles.h"
 #include "types.h"
@@ -158,22 +159,12 @@ void AppendItem(MenuObject* menu, std::uintptr_t id, std::string_view text) {
 
 const IconObject* LoadIconGroup(const res::IconGroup& group) {
   static std::map<const res::IconGroup*, IconObject> loaded;
-  if (const auto it = loaded.find(&group); it != loaded.end()) {
-    return &it->second;
+  const auto [it, added] = loaded.try_emplace(&group);
+  if (added) {
+    it->second.group = &group;
+    it->second.icon = QIcon(new DrawnIconEngine({&group}));
   }
-  IconObject& icon = loaded[&group];
-  std::map<const res::IconImage*, QImage> drawn;  // each XPM read once
-  for (const int size : res::kIconSizes) {
-    if (const res::IconImage* image = res::DrawnImageFor(group, size)) {
-      QImage& source = drawn[image];
-      if (source.isNull()) {
-        source = QImage(image->xpm);
-      }
-      icon.icon.addPixmap(QPixmap::fromImage(
-          source.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
-    }
-  }
-  return &icon;
+  return &it->second;
 }
 
 int SystemMetric(int index) {
