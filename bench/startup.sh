@@ -20,9 +20,9 @@
 # Each run is closed with Escape once its window is mapped.
 #
 # D-Bus: the whole bench runs on a private session bus of its own (dbus-daemon --session), as a
-# desktop session has one. Without any, Qt's accessibility bridge has libdbus look for a bus to
-# autolaunch, which moves the figures by about 2 ms; with the desktop's bus, they would depend on
-# what else is running on it.
+# desktop session has one. Qt connects to the session bus as it starts; with none named, libdbus
+# first looks along PATH for dbus-launch to autolaunch one, which adds about 3 ms (measured: 49.4
+# against 46.1 ms); on the desktop's own bus the figures would depend on what else runs on it.
 #
 # It reports the medians, the ratios program / minimal dialog and compares them with the targets;
 # it asserts nothing. It fails only when it cannot measure.
