@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
-# Start-up time and peak memory of the calculator, under a private Xvfb with no window manager.
+# Start-up time and peak memory of the calculator beside a floor, a minimal Qt Widgets dialog
+# (bench/minimal_dialog.cpp: one label, one edit, one button, the same Qt and compiler flags),
+# under a private Xvfb with no window manager.
 #
-#   bench/startup.sh [RUNS]     (default 15 runs, after one warm-up run that is not counted)
+#   bench/startup.sh [RUNS]     (default 15 runs of each, after one warm-up run of each)
 #
-# Start-up time: from just before the program is launched to the moment its window is mapped.
+# The two are run interleaved, run by run and with the order alternating (A B B A A B ...), so
+# that a change in the machine's load during the bench falls on both alike.
+#
+# Start-up time: from just before a program is launched to the moment its window is mapped.
 # The clock is bash's EPOCHREALTIME, read once before the launch and once when the X server reports
 # the MapNotify of the window. The report comes from one xev, started before the runs, that listens
 # for the root window's substructure events: the measurement waits on the X connection rather than
@@ -14,8 +19,13 @@
 # Peak memory: /usr/bin/time -v's "Maximum resident set size" of each run; the largest is reported.
 # Each run is closed with Escape once its window is mapped.
 #
-# It reports and compares with the targets; it asserts nothing. It fails only when it cannot
-# measure.
+# D-Bus: the whole bench runs on a private session bus of its own (dbus-daemon --session), as a
+# desktop session has one. Qt connects to the session bus as it starts; with none named, libdbus
+# first looks along PATH for dbus-launch to autolaunch one, which adds about 3 ms (measured: 49.4
+# against 46.1 ms); on the desktop's own bus the figures would depend on what else runs on it.
+#
+# It reports the medians, the ratios program / minimal dialog and compares them with the targets;
+# it asserts nothing. It fails only when it cannot measure.
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/common.sh"
 
 runs=${1:-15}
@@ -24,59 +34,42 @@ if ! [[ "$runs" =~ ^[1-9][0-9]*$ ]]; then
   exit 2
 fi
 
-ensure_packages xvfb xdotool x11-utils time fonts-dejavu-core
+ensure_packages xvfb xdotool x11-utils time dbus-daemon fonts-dejavu-core
 
 cd "$ROOT"
-binary="$ROOT/build/release/app/quelmire"
-if [ ! -x "$binary" ]; then
-  ensure_packages "${BUILD_PACKAGES[@]}" libgtest-dev libbenchmark-dev
+ensure_program
+minimal="$ROOT/build/release/bench/minimal_dialog"
+if [ ! -x "$minimal" ]; then
   build_preset release
 fi
 
-WAIT=10 # seconds allowed for anything the X server or the program does
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/startup-bench.XXXXXX")
-xvfb_pid=""
-app_pid=""
-xev_pid=""
-
-stop() {
-  local pid=$1
-  [ -n "$pid" ] || return 0
-  kill "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-}
-cleanup() {
-  stop "$app_pid"
-  stop "$xev_pid"
-  stop "$xvfb_pid"
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
+WAIT=10 # seconds allowed for anything the X server or the programs do
 
 die() {
   echo "startup.sh: $*" >&2
   exit 1
 }
 
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset \
-  3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-deadline=$((SECONDS + WAIT))
-until grep -q '^[0-9][0-9]*$' "$work/display" 2>/dev/null; do
-  kill -0 "$xvfb_pid" 2>/dev/null || die "Xvfb did not start: $(cat "$work/xvfb.log")"
-  [ "$SECONDS" -lt "$deadline" ] || die "Xvfb did not start within ${WAIT}s"
-  sleep 0.05
-done
-export DISPLAY=":$(cat "$work/display")"
+make_work startup-bench
+start_xvfb || die "Xvfb did not start"
+isolate_x11_session
 
-export QT_QPA_PLATFORM=xcb
-unset WAYLAND_DISPLAY QT_IM_MODULE XMODIFIERS GTK_IM_MODULE QT_SCALE_FACTOR \
-  QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR QT_ENABLE_HIGHDPI_SCALING
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+dbus-daemon --session --nofork --nopidfile --address="unix:path=$work/bus" \
+  --print-address=5 5>"$work/bus.address" >/dev/null 2>&1 &
+dbus_pid=$!
+at_exit 'stop_pid "$dbus_pid"'
+deadline=$((SECONDS + WAIT))
+until [ -s "$work/bus.address" ]; do
+  kill -0 "$dbus_pid" 2>/dev/null || die "dbus-daemon did not start"
+  [ "$SECONDS" -lt "$deadline" ] || die "dbus-daemon did not start within ${WAIT}s"
+  sleep 0.02
+done
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/bus"
+
+xev_pid=""
+app_pid=""
+at_exit 'stop_pid "$xev_pid"'
+at_exit 'stop_pid "$app_pid"'
 
 # One listener for the whole session; its lines arrive on a pipe, an event a few lines. It also
 # listens for property changes on the root window, so that a change made here shows when it is up.
@@ -92,12 +85,13 @@ do
   [ "$SECONDS" -lt "$deadline" ] || die "xev did not start listening within ${WAIT}s"
 done
 
-# Launches the program and waits for its window to be mapped. Sets elapsed_us to the start-up
-# time in microseconds, app_pid to the pid of /usr/bin/time and app_window to the window.
+# Launches a program and waits for its window of the given title to be mapped. Sets elapsed_us to
+# the start-up time in microseconds, app_pid to the pid of /usr/bin/time and app_window to the
+# window.
 launch() {
-  local run=$1 line window name start end
+  local run=$1 program=$2 title=$3 line window name start end
   start=$EPOCHREALTIME
-  /usr/bin/time -v -o "$work/time.$run" "$binary" >"$work/app.$run.log" 2>&1 &
+  /usr/bin/time -v -o "$work/time.$run" "$program" >"$work/app.$run.log" 2>&1 &
   app_pid=$!
   while :; do
     IFS= read -r -t "$WAIT" -u 4 line || die "run $run: no window was mapped within ${WAIT}s"
@@ -106,7 +100,7 @@ launch() {
     IFS= read -r -t "$WAIT" -u 4 line || die "run $run: xev stopped"
     window=$(sed -n 's/.* window \(0x[0-9a-f]*\),.*/\1/p' <<<"$line")
     name=$(xprop -id "$window" WM_NAME 2>/dev/null || true)
-    [ "$name" = 'WM_NAME(STRING) = "Quelmire"' ] && break
+    [ "$name" = "WM_NAME(STRING) = \"$title\"" ] && break
   done
   app_window=$window
   # The clock's text has a locale's decimal separator: keep the digits, microseconds since the epoch.
@@ -127,28 +121,53 @@ close_program() {
   app_pid=""
 }
 
-# The warm-up run brings the program and its libraries into the page cache; it is not counted.
-launch 0
-close_program 0
+# The two subjects: the program and the floor, by name, binary and window title.
+NAMES=(program minimal)
+declare -A BINARY=([program]="$binary" [minimal]="$minimal")
+declare -A TITLE=([program]=Quelmire [minimal]="Minimal dialog")
+declare -A TIMES RSS
 
-times=()
-rss=()
-for ((run = 1; run <= runs; run++)); do
-  launch "$run"
-  close_program "$run"
-  times+=("$elapsed_us")
-  rss+=("$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$work/time.$run")")
+# The warm-up runs bring the programs and their libraries into the page cache; they are not
+# counted.
+for who in "${NAMES[@]}"; do
+  launch "$who.0" "${BINARY[$who]}" "${TITLE[$who]}"
+  close_program "$who.0"
 done
 
-sorted=$(printf '%s\n' "${times[@]}" | sort -n)
-ms() { LC_ALL=C awk -v us="$1" 'BEGIN { printf "%.1f", us / 1000 }'; }
-min=$(head -n1 <<<"$sorted")
-max=$(tail -n1 <<<"$sorted")
-median=$(LC_ALL=C awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }' <<<"$sorted")
-peak_kib=$(printf '%s\n' "${rss[@]}" | sort -n | tail -n1)
-peak_mib=$(LC_ALL=C awk -v k="$peak_kib" 'BEGIN { printf "%.1f", k / 1024 }')
+# Which of the two goes first alternates too (A B B A A B ...), so that an order effect (the
+# second of a pair finding more of its pages warm) falls on both alike.
+for ((run = 1; run <= runs; run++)); do
+  order=("${NAMES[@]}")
+  [ $((run % 2)) -eq 0 ] && order=("${NAMES[1]}" "${NAMES[0]}")
+  for who in "${order[@]}"; do
+    launch "$who.$run" "${BINARY[$who]}" "${TITLE[$who]}"
+    close_program "$who.$run"
+    TIMES[$who]+="$elapsed_us "
+    RSS[$who]+="$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$work/time.$who.$run") "
+  done
+done
 
+ms() { LC_ALL=C awk -v us="$1" 'BEGIN { printf "%.1f", us / 1000 }'; }
+mib() { LC_ALL=C awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
+ratio() { LC_ALL=C awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
+median() {
+  tr ' ' '\n' <<<"$1" | grep . | sort -n |
+    LC_ALL=C awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+largest() { tr ' ' '\n' <<<"$1" | grep . | sort -n | tail -n1; }
+smallest() { tr ' ' '\n' <<<"$1" | grep . | sort -n | head -n1; }
 verdict() { if LC_ALL=C awk -v a="$1" -v b="$2" 'BEGIN { exit !(a <= b) }'; then echo "within"; else echo "over"; fi; }
-echo "start-up to window mapped over $runs runs: median $(ms "$median") ms, min $(ms "$min") ms, max $(ms "$max") ms"
-echo "peak resident memory: $peak_mib MiB (largest maximum resident set size of the runs)"
-echo "targets: median $(verdict "$(ms "$median")" 80) 80 ms; memory $(verdict "$peak_mib" 32) 32 MiB"
+
+declare -A MEDIAN PEAK
+for who in "${NAMES[@]}"; do
+  MEDIAN[$who]=$(median "${TIMES[$who]}")
+  PEAK[$who]=$(largest "${RSS[$who]}")
+  printf '%-8s start-up to window mapped over %d runs: median %s ms, min %s ms, max %s ms; peak memory %s MiB (median %s MiB)\n' \
+    "$who" "$runs" "$(ms "${MEDIAN[$who]}")" "$(ms "$(smallest "${TIMES[$who]}")")" \
+    "$(ms "$(largest "${TIMES[$who]}")")" "$(mib "${PEAK[$who]}")" "$(mib "$(median "${RSS[$who]}")")"
+done
+time_ratio=$(ratio "${MEDIAN[program]}" "${MEDIAN[minimal]}")
+memory_ratio=$(ratio "${PEAK[program]}" "${PEAK[minimal]}")
+echo "program / minimal dialog: start-up ${time_ratio}x (median to median), memory ${memory_ratio}x (peak to peak)"
+echo "targets: start-up $(verdict "$time_ratio" 1.05) 1.05x; memory $(verdict "$memory_ratio" 1.05) 1.05x;" \
+  "median $(verdict "$(ms "${MEDIAN[program]}")" 80) 80 ms; memory $(verdict "$(mib "${PEAK[program]}")" 32) 32 MiB"

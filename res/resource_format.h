@@ -112,8 +112,8 @@ struct IconGroup {
   std::span<const IconImage> images;
 };
 
-// The sizes, in pixels, that the program's icon is offered in where a desktop asks for more than
-// the drawn images: the window icon and the installed theme images alike.
+// The sizes, in pixels, of the installed theme images, for desktops that ask for more than the
+// drawn images. A window icon offers the drawn sizes and makes these by the same rule when asked.
 inline constexpr int kIconSizes[] = {16, 32, 48, 64, 96, 128, 256};
 
 // The drawn image that an icon of `size` pixels is made from: the largest whose width divides the

@@ -24,11 +24,116 @@ ensure_packages() {
     "${missing[@]}" >/dev/null
 }
 
-# What building the program needs, with a font for the window to lay its text out in.
-BUILD_PACKAGES=(build-essential cmake ninja-build qt6-base-dev qt6-qpa-plugins libgl-dev libxcb1-dev fonts-dejavu-core)
+# What building the program needs, with a font for the window to lay its text out in, libxcb for
+# the X11 side of the keyboard handling, and Qt's Wayland plugin for running it natively in a
+# Wayland session.
+BUILD_PACKAGES=(build-essential cmake ninja-build qt6-base-dev qt6-qpa-plugins qt6-wayland libgl-dev
+  libxcb1-dev fonts-dejavu-core)
 
 # Configures and builds one preset.
 build_preset() {
   cmake --preset "$1" >/dev/null
   cmake --build --preset "$1" -j "$JOBS"
+}
+
+# ---- Clean-up at exit
+
+_at_exit=()
+_run_at_exit() {
+  local i
+  for ((i = ${#_at_exit[@]} - 1; i >= 0; i--)); do
+    eval "${_at_exit[$i]}" || true
+  done
+}
+
+# Runs the shell code when the script exits, the latest registered first. The code is evaluated
+# then, so it sees the variables' values at exit: at_exit 'stop_pid "$app_pid"'.
+at_exit() {
+  if [ ${#_at_exit[@]} -eq 0 ]; then
+    trap _run_at_exit EXIT
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
+  fi
+  _at_exit+=("$1")
+}
+
+# Ends a background process of this script and reaps it; nothing for an empty pid.
+stop_pid() {
+  [ -n "${1:-}" ] || return 0
+  kill "$1" 2>/dev/null || true
+  wait "$1" 2>/dev/null || true
+}
+
+# Makes a scratch folder, removed at exit, and names it in $work.
+make_work() {
+  work=$(mktemp -d "${TMPDIR:-/tmp}/$1.XXXXXX")
+  at_exit "rm -rf $(printf '%q' "$work")"
+}
+
+# ---- Displays
+
+# What the program and scripts/start print, alone, when there is no display to open a window on.
+NO_DISPLAY_MESSAGE="quelmire: no graphical display found (DISPLAY names no X11 server, WAYLAND_DISPLAY no Wayland compositor)"
+
+# Whether the environment names a display a window could open on, as far as the shell can tell:
+# a local X server's or the Wayland compositor's socket file, or a display on another host. The
+# program itself also tries to connect; this is the check before building anything.
+display_named() {
+  case "${QT_QPA_PLATFORM:-}" in
+    '' | *xcb* | *wayland*) ;;
+    *) return 0 ;; # offscreen, minimal, vnc, ...: no display server needed
+  esac
+  local display=${DISPLAY:-}
+  if [[ "$display" == *:* ]]; then
+    local host=${display%:*} number=${display##*:}
+    host=${host#unix/}
+    number=${number%%.*}
+    if [ -n "$host" ] && [ "$host" != unix ]; then return 0; fi
+    [ -S "/tmp/.X11-unix/X$number" ] && return 0
+  fi
+  [ -n "${WAYLAND_SOCKET:-}" ] && return 0
+  local wayland=${WAYLAND_DISPLAY:-wayland-0}
+  case "$wayland" in
+    /*) [ -S "$wayland" ] ;;
+    *) [ -n "${XDG_RUNTIME_DIR:-}" ] && [ -S "$XDG_RUNTIME_DIR/$wayland" ] ;;
+  esac
+}
+
+# Starts a private Xvfb on the first free display, with no window manager, logging into $work
+# (make_work first), and stops it at exit. Sets xvfb_pid and exports DISPLAY. Waits up to $WAIT
+# seconds (default 10); on failure prints the server's log and returns 1.
+start_xvfb() {
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset \
+    3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  at_exit 'stop_pid "$xvfb_pid"'
+  local deadline=$((SECONDS + ${WAIT:-10}))
+  until grep -q '^[0-9][0-9]*$' "$work/display" 2>/dev/null; do
+    if ! kill -0 "$xvfb_pid" 2>/dev/null || [ "$SECONDS" -ge "$deadline" ]; then
+      echo "Xvfb did not start:" >&2
+      cat "$work/xvfb.log" >&2
+      return 1
+    fi
+    sleep 0.05
+  done
+  export DISPLAY=":$(cat "$work/display")"
+}
+
+# Keeps the desktop's settings from the program: X11, no input method, no scaling, and a runtime
+# directory of its own in $work.
+isolate_x11_session() {
+  export QT_QPA_PLATFORM=xcb
+  unset WAYLAND_DISPLAY WAYLAND_SOCKET QT_IM_MODULE XMODIFIERS GTK_IM_MODULE QT_SCALE_FACTOR \
+    QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR QT_ENABLE_HIGHDPI_SCALING
+  export XDG_RUNTIME_DIR="$work/runtime"
+  mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+}
+
+# Builds the release program if it is not there yet, and names it in $binary.
+ensure_program() {
+  binary="$ROOT/build/release/app/quelmire"
+  if [ ! -x "$binary" ]; then
+    ensure_packages "${BUILD_PACKAGES[@]}" libgtest-dev libbenchmark-dev
+    (cd "$ROOT" && build_preset release)
+  fi
 }

@@ -9,6 +9,8 @@
 
 #include "backend.h"
 #include "dialog_window.h"
+#include "drawn_icon.h"
+#include "environment.h"
 #include "qt_handles.h"
 #include "type_ahead.h"
 #include "types.h"
@@ -31,11 +33,17 @@ QString FromUtf8(std::string_view text) {
 namespace backend {
 
 bool Start(int argc, char** argv) {
+  if (!DisplayLikelyReachable()) {
+    ReportNoDisplay();
+    return false;
+  }
   // The identity desktops match the window to: WM_CLASS on X11, the desktop entry on Wayland.
   QCoreApplication::setApplicationName(QStringLiteral(QUELMIRE_IDENTITY));
   QGuiApplication::setDesktopFileName(QStringLiteral(QUELMIRE_IDENTITY));
   static int qtArgc = argc > 0 ? 1 : 0;
+  QtStartGuard guard;
   g_application = std::make_unique<QApplication>(qtArgc, argv);
+  guard.Release();
   return true;
 }
 
@@ -181,22 +189,12 @@ void AppendItem(MenuObject* menu, std::uintptr_t id, std::string_view text) {
 
 const IconObject* LoadIconGroup(const res::IconGroup& group) {
   static std::map<const res::IconGroup*, IconObject> loaded;
-  if (const auto it = loaded.find(&group); it != loaded.end()) {
-    return &it->second;
+  const auto [it, added] = loaded.try_emplace(&group);
+  if (added) {
+    it->second.group = &group;
+    it->second.icon = QIcon(new DrawnIconEngine({&group}));
   }
-  IconObject& icon = loaded[&group];
-  std::map<const res::IconImage*, QImage> drawn;  // each XPM read once
-  for (const int size : res::kIconSizes) {
-    if (const res::IconImage* image = res::DrawnImageFor(group, size)) {
-      QImage& source = drawn[image];
-      if (source.isNull()) {
-        source = QImage(image->xpm);
-      }
-      icon.icon.addPixmap(QPixmap::fromImage(
-          source.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
-    }
-  }
-  return &icon;
+  return &it->second;
 }
 
 int SystemMetric(int index) {

@@ -1,5 +1,7 @@
 #include "dialog_window.h"
 
+#include "drawn_icon.h"
+
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QGroupBox>
@@ -419,15 +421,13 @@ const IconObject* DialogWindow::SetIcon(bool big, const IconObject* icon) {
   const IconObject*& slot = big ? m_bigIcon : m_smallIcon;
   const IconObject* previous = slot;
   slot = icon;
-  QIcon shown;
+  std::vector<const res::IconGroup*> groups;  // the big icon's images first
   for (const IconObject* given : {m_bigIcon, m_smallIcon}) {
-    if (given != nullptr) {
-      for (const QSize& size : given->icon.availableSizes()) {
-        shown.addPixmap(given->icon.pixmap(size));
-      }
+    if (given != nullptr && std::find(groups.begin(), groups.end(), given->group) == groups.end()) {
+      groups.push_back(given->group);
     }
   }
-  setWindowIcon(shown);
+  setWindowIcon(groups.empty() ? QIcon() : QIcon(new DrawnIconEngine(std::move(groups))));
   return previous;
 }
 

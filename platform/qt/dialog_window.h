@@ -16,7 +16,8 @@
 #include "resource_format.h"
 
 struct IconObject {
-  QIcon icon;  // every image of the group, with whole multiples of the large one
+  const res::IconGroup* group = nullptr;
+  QIcon icon;  // the group's drawn images, other sizes made when asked (drawn_icon.h)
 };
 
 struct PaintObject {

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QTest>
+#include <algorithm>
 #include <vector>
 
 #include "dialog_fixture.h"
@@ -199,6 +200,23 @@ class LayoutAndAccessTest : public QObject {
                    .convertToFormat(QImage::Format_ARGB32));
     }
     QCOMPARE(icon.pixmap(QSize(16, 16), 1.0).size(), QSize(16, 16));
+  }
+
+  // The window offers the drawn sizes alone (so that an X11 window icon carries no more than
+  // those) and makes the others when asked: 48 from the 16-pixel image, since 32 does not divide
+  // it; a size no image divides is scaled to fit.
+  void windowIconOffersTheDrawnSizesAndMakesTheOthersWhenAsked() {
+    CalculatorWindow w;
+    const QIcon icon = w.Window()->windowIcon();
+    QList<QSize> sizes = icon.availableSizes();
+    std::sort(sizes.begin(), sizes.end(),
+              [](const QSize& a, const QSize& b) { return a.width() < b.width(); });
+    QCOMPARE(sizes, (QList<QSize>{QSize(16, 16), QSize(32, 32)}));
+    const QImage small = icon.pixmap(QSize(16, 16), 1.0).toImage();
+    QCOMPARE(icon.pixmap(QSize(48, 48), 1.0).toImage().convertToFormat(QImage::Format_ARGB32),
+             small.scaled(48, 48, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                 .convertToFormat(QImage::Format_ARGB32));
+    QCOMPARE(icon.pixmap(QSize(40, 40), 1.0).size(), QSize(40, 40));
   }
 };
 
