@@ -8,6 +8,11 @@
 // numbers, so it must not compile.
 static_assert(std::numeric_limits<double>::is_iec559 && std::numeric_limits<float>::is_iec559,
               "IEEE 754 binary64 and binary32 are required");
+// On 32-bit x86 the compiler's default is the x87 unit; evaluating in the own type must come from
+// the SSE2 arithmetic the build asks for, so that is checked first and by name.
+#if defined(__i386__) && !defined(__SSE2_MATH__)
+#error "32-bit x86 must compute floating point in SSE2, not x87: build with -msse2 -mfpmath=sse"
+#endif
 static_assert(FLT_EVAL_METHOD == 0,
               "floating-point expressions must be evaluated in their own type (use SSE2 math)");
 #if defined(__FAST_MATH__)

@@ -1,6 +1,9 @@
 // The shapes of the program's resources: dialog templates with their controls, the string table,
-// icon groups and the version block. The resources themselves are plain data of these types; the
-// window layer reads them and builds windows, loads strings and icons from them.
+// icon groups and the version block. The resources themselves are plain data of these types, one
+// source for both systems: on Windows the build makes real embedded resources of every field; on
+// Linux the class library and its Qt backend build windows, load strings and icons from them.
+// The Qt side has no use for the languages, the template font's face (the desktop's font stands
+// in for it) or the version block beyond its texts; they are kept for the Windows resources.
 #pragma once
 
 #include <algorithm>

@@ -117,6 +117,10 @@ int NeededWidth(const res::ControlTemplate& control, const QFontMetrics& metrics
 
 DialogUnits UnitsFor(const res::DialogTemplate& dialog, const QFont& font) {
   const QFontMetrics metrics(font);
+  // The horizontal base unit is the font's average character width, rounded: the 52 letters'
+  // width divided by 26 is twice the average, and (2 x average + 1) / 2 rounds it to the nearest
+  // pixel. The vertical one is the font's height. A dialog unit is a quarter of the first and an
+  // eighth of the second.
   const QString alphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
   int baseX = (metrics.horizontalAdvance(alphabet) / 26 + 1) / 2;
   // The desktop's font is not the one the layout was drawn for: widen the units until every
@@ -267,6 +271,9 @@ void DialogWindow::BuildControls(const res::ResourceModule& module,
       m_controls[control.id] = widget;
     }
   }
+  // The group boxes come late in the template but frame controls made before them; Qt paints
+  // later siblings on top, so they go to the bottom of the stack, where they would be on Windows
+  // (which draws a group box's frame without erasing what lies inside).
   for (QGroupBox* box : findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly)) {
     box->lower();
   }
