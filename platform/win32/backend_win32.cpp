@@ -3,14 +3,14 @@
 // window procedure is replaced by one that hands every message to the class library's sink; what
 // the sink leaves to the system goes to the dialog class's own procedure. The keyboard interface
 // (Enter, Esc, Tab, mnemonics), painting, the system menu and the message box are the system's.
+#include "win32_handles.h"  // windows.h, which the other system headers need first
+
 #include <commctrl.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <vector>
-
-#include "win32_handles.h"
 
 namespace {
 
