@@ -38,7 +38,7 @@ QString TypedText(const QKeyEvent* event) {
   if ((modifiers & Qt::ControlModifier) != 0 && (modifiers & Qt::AltModifier) == 0) {
     return {};
   }
-  const QString text = event->text();
+  QString text = event->text();
   if (text.isEmpty() ||
       !(text.front().isPrint() || text.front().category() == QChar::Other_Format)) {
     return {};
@@ -162,8 +162,8 @@ QFont FontFittingScreen(const res::DialogTemplate& dialog, const QScreen* screen
   // dialog fits, down to half its size.
   const QSize available = screen->availableGeometry().size();
   const double full = font.pointSizeF();
-  for (double factor = 1.0; factor > 0.5; factor -= 0.025) {
-    font.setPointSizeF(full * factor);
+  for (int step = 0; step < 20; ++step) {  // 2.5% a step
+    font.setPointSizeF(full * (1.0 - 0.025 * step));
     const DialogUnits units = UnitsFor(dialog, font);
     const QSize size(units.X(dialog.rect.cx), units.Y(dialog.rect.cy));
     if (FramedSize(size, FrameAllowance(nullptr)).boundedTo(available) ==

@@ -66,10 +66,10 @@ class KeyboardTest : public QObject {
   // (Meta) a key that is no mnemonic types nothing, digits included.
   void modifiersNeverSmuggleCharactersPastTheDigitFilter() {
     struct Case {
-      Qt::Key key;
+      Qt::Key key{};
       Qt::KeyboardModifiers modifiers;
-      const char* text;
-      const char* after;  // Param's text afterwards, from "75"
+      const char* text = nullptr;
+      const char* after = nullptr;  // Param's text afterwards, from "75"
     };
     const Case cases[] = {
         {Qt::Key_O, Qt::AltModifier, "o", "75"},
@@ -120,8 +120,8 @@ class KeyboardTest : public QObject {
   // chooses it.
   void aKeyboardOpenedSystemMenuHighlightsItsFirstEntry() {
     struct Way {
-      const char* name;
-      Qt::Key key;
+      const char* name = nullptr;
+      Qt::Key key{};
       Qt::KeyboardModifiers modifiers;
     };
     const Way ways[] = {
