@@ -25,7 +25,7 @@ CMenu* CMenu::FromHandle(HMENU hMenu) {
   return &menu;
 }
 
-BOOL CMenu::AppendMenuA(UINT nFlags, UINT_PTR nIDNewItem, const char* lpszNewItem) {
+BOOL CMenu::AppendMenuA(UINT nFlags, UINT_PTR nIDNewItem, const char* lpszNewItem) const {
   if (m_hMenu == nullptr) {
     return FALSE;
   }

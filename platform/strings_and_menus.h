@@ -23,7 +23,7 @@ class CMenu {
   // A menu for the handle, none for a null handle. The object stays valid for the process.
   static CMenu* FromHandle(HMENU hMenu);
 
-  BOOL AppendMenuA(UINT nFlags, UINT_PTR nIDNewItem = 0, const char* lpszNewItem = nullptr);
+  BOOL AppendMenuA(UINT nFlags, UINT_PTR nIDNewItem = 0, const char* lpszNewItem = nullptr) const;
   HMENU GetSafeHmenu() const { return m_hMenu; }
 
   HMENU m_hMenu = nullptr;

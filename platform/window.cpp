@@ -138,7 +138,7 @@ INT_PTR CDialog::DoModal() {
   if (!m_result) {
     backend::RunModalLoop(m_hWnd);
   }
-  const HWND owner = m_hOwner;
+  HWND owner = m_hOwner;
   Destroy();
   if (owner != nullptr) {
     backend::ActivateWindow(owner);  // the owner takes the keyboard back, as it had it before

@@ -67,10 +67,20 @@ struct ControlTemplate {
   std::string_view accessibleName;  // what a screen reader calls an edit; empty for others
 };
 
+// The character set a dialog font asks for; the face's default is the only one used.
+enum class FontCharset { Default };
+
 struct FontSpec {
   std::string_view face;
   int pointSize;
+  int weight = 0;  // 0 for the face's default weight, otherwise 1 (thin) to 1000 (heaviest)
+  bool italic = false;
+  FontCharset charset = FontCharset::Default;
 };
+
+// A classic template carries only a font's face and size; an extended one also its weight, slant
+// and character set, and the controls' help identifiers and extended styles.
+enum class TemplateForm { Classic, Extended };
 
 struct DialogTemplate {
   int id;
@@ -81,6 +91,7 @@ struct DialogTemplate {
   std::uint32_t style;
   std::uint32_t exStyle;
   std::span<const ControlTemplate> controls;
+  TemplateForm form = TemplateForm::Classic;
 };
 
 struct StringResource {

@@ -77,7 +77,8 @@ constexpr std::array<DialogTemplate, 2> kDialogs{{
      {"MS Sans Serif", 8},
      kDialogFrame | kVisible,
      kAppWindow,
-     kQuelmireControls},
+     kQuelmireControls,
+     TemplateForm::Extended},
 }};
 
 constexpr std::array<StringResource, 1> kStrings{{

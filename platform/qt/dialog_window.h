@@ -26,7 +26,7 @@ struct PaintObject {
 // The system menu of a dialog: Close to begin with; the program may append to it. A chosen entry
 // reaches the dialog as WM_SYSCOMMAND with the entry's identifier.
 struct MenuObject {
-  explicit MenuObject(backend::MessageSink& sink);
+  explicit MenuObject(backend::MessageSink& owner);
   void AddItem(std::uintptr_t id, const QString& text);
 
   backend::MessageSink& sink;

@@ -60,7 +60,7 @@ AboutSeen RunAbout(const std::function<void()>& action, Qt::Key closeKey = Qt::K
   return seen;
 }
 
-QMenu& MenuOf(CWnd& window) {
+QMenu& MenuOf(const CWnd& window) {
   return *QMenuOf(window.GetSystemMenu(FALSE));
 }
 
