@@ -1,0 +1,157 @@
+#!/usr/bin/env bash
+# Start-up time of quelmire.exe under Wine, beside a bare Win32 dialog built the same way
+# (bench/win32_bare_dialog.cpp), on a private Xvfb with no window manager.
+#
+#   bench/startup-wine.sh [RUNS] [PRESET...]   (default 15 runs; presets windows-x64 windows-x86)
+#
+# Each run starts the bare dialog and the program one after the other, in turns (the bare dialog
+# first in odd runs, the program first in even ones), so that a drift of the machine weighs on
+# both alike. A run's time is from just before `wine` is launched to the X server's MapNotify of
+# the window, read from one xev listening on the root window as bench/startup.sh does. The Wine
+# server of the prefix is started once beforehand and kept running, as it is on a desktop where
+# Wine is in use: the figure is the program's start, not the server's. One warm-up run of each is
+# not counted. Each window is closed with Escape once mapped, and the program must then end with
+# status 0.
+#
+# It reports medians and their ratio; it asserts nothing. It fails only when it cannot measure.
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/common.sh"
+
+runs=${1:-15}
+if ! [[ "$runs" =~ ^[1-9][0-9]*$ ]]; then
+  echo "usage: $0 [RUNS] [PRESET...]   (RUNS a positive number, default 15)" >&2
+  exit 2
+fi
+shift || true
+presets=("$@")
+[ ${#presets[@]} -gt 0 ] || presets=(windows-x64 windows-x86)
+
+ensure_packages xvfb xdotool x11-utils wine
+cd "$ROOT"
+
+WAIT=20 # seconds allowed for anything Wine or the X server does
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/startup-wine.XXXXXX")
+xvfb_pid=""
+xev_pid=""
+app_pid=""
+prefixes=()
+
+stop() {
+  local pid=$1
+  [ -n "$pid" ] || return 0
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
+cleanup() {
+  stop "$app_pid"
+  local prefix
+  for prefix in "${prefixes[@]}"; do
+    WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
+  done
+  stop "$xev_pid"
+  stop "$xvfb_pid"
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+die() {
+  echo "startup-wine.sh: $*" >&2
+  exit 1
+}
+
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset \
+  3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+deadline=$((SECONDS + WAIT))
+until grep -q '^[0-9][0-9]*$' "$work/display" 2>/dev/null; do
+  kill -0 "$xvfb_pid" 2>/dev/null || die "Xvfb did not start: $(cat "$work/xvfb.log")"
+  [ "$SECONDS" -lt "$deadline" ] || die "Xvfb did not start within ${WAIT}s"
+  sleep 0.05
+done
+export DISPLAY=":$(cat "$work/display")"
+
+exec 4< <(exec stdbuf -oL xev -root -event substructure -event property 2>/dev/null)
+xev_pid=$!
+deadline=$((SECONDS + WAIT))
+until
+  xprop -root -f QUELMIRE_BENCH 8s -set QUELMIRE_BENCH ready
+  line=""
+  while IFS= read -r -t 0.2 -u 4 line && [[ "$line" != PropertyNotify* ]]; do :; done
+  [[ "$line" == PropertyNotify* ]]
+do
+  [ "$SECONDS" -lt "$deadline" ] || die "xev did not start listening within ${WAIT}s"
+done
+
+# Starts one program and waits for its window, named $2, to be mapped; then closes it with Escape
+# and waits for the program to end. Sets elapsed_us to the time to the mapping in microseconds.
+measure() {
+  local exe=$1 title=$2 tag=$3 line window start end
+  start=$EPOCHREALTIME
+  wine "$exe" >"$work/$tag.log" 2>&1 &
+  app_pid=$!
+  while :; do
+    IFS= read -r -t "$WAIT" -u 4 line || die "$tag: no window was mapped within ${WAIT}s"
+    [[ "$line" == MapNotify* ]] || continue
+    end=$EPOCHREALTIME
+    IFS= read -r -t "$WAIT" -u 4 line || die "$tag: xev stopped"
+    window=$(sed -n 's/.* window \(0x[0-9a-f]*\),.*/\1/p' <<<"$line")
+    [ "$(xprop -id "$window" WM_NAME 2>/dev/null)" = "WM_NAME(STRING) = \"$title\"" ] && break
+  done
+  elapsed_us=$((10#${end//[!0-9]/} - 10#${start//[!0-9]/}))
+  xdotool windowfocus --sync "$window" 2>/dev/null || true
+  xdotool key Escape
+  wait "$app_pid" || die "$tag: the program failed: $(cat "$work/$tag.log")"
+  app_pid=""
+}
+
+median() {
+  printf '%s\n' "$@" | sort -n | LC_ALL=C awk '{ v[NR] = $1 } END {
+    if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+ms() { LC_ALL=C awk -v us="$1" 'BEGIN { printf "%.1f", us / 1000 }'; }
+
+for preset in "${presets[@]}"; do
+  build="build/$preset"
+  program="$build/app/quelmire.exe"
+  bare="$build/bench/win32_bare_dialog.exe"
+  if [ ! -f "$program" ] || [ ! -f "$bare" ]; then
+    build_preset "$preset"
+  fi
+  [ -f "$program" ] && [ -f "$bare" ] || die "$preset: the build has no $program or $bare"
+  prefix=$(sed -n 's/^QUELMIRE_WINEPREFIX:PATH=//p' "$build/CMakeCache.txt")
+  [ -n "$prefix" ] || die "$preset: the build names no Wine prefix"
+  export WINEPREFIX=$prefix
+  if [ ! -f "$prefix/system.reg" ]; then
+    wineboot --init >/dev/null 2>&1 && wineserver -w
+  fi
+  if [[ " ${prefixes[*]} " != *" $prefix "* ]]; then
+    prefixes+=("$prefix")
+    wineserver -p # persistent until killed at the end
+  fi
+
+  measure "$bare" "Bare dialog" "$preset-bare-warm-up"
+  measure "$program" "Quelmire" "$preset-program-warm-up"
+  bare_times=()
+  program_times=()
+  for ((run = 1; run <= runs; run++)); do
+    if ((run % 2)); then
+      measure "$bare" "Bare dialog" "$preset-bare-$run"
+      bare_times+=("$elapsed_us")
+      measure "$program" "Quelmire" "$preset-program-$run"
+      program_times+=("$elapsed_us")
+    else
+      measure "$program" "Quelmire" "$preset-program-$run"
+      program_times+=("$elapsed_us")
+      measure "$bare" "Bare dialog" "$preset-bare-$run"
+      bare_times+=("$elapsed_us")
+    fi
+  done
+  bare_median=$(median "${bare_times[@]}")
+  program_median=$(median "${program_times[@]}")
+  ratio=$(LC_ALL=C awk -v p="$program_median" -v b="$bare_median" 'BEGIN { printf "%.2f", p / b }')
+  echo "$preset, $runs runs each: quelmire.exe median $(ms "$program_median") ms," \
+    "bare dialog median $(ms "$bare_median") ms, ratio $ratio"
+done
