@@ -16,7 +16,7 @@
 inline constexpr std::array<int, 8> kFields{IDC_PARAM,      IDC_MIN_VALUE, IDC_MAX_VALUE,
                                             IDC_DURATION,   IDC_DPS_MIN,   IDC_DPS_MAX,
                                             IDC_DAMAGE_MIN, IDC_DAMAGE_MAX};
-using FieldTexts = std::array<std::string, 8>;
+using EightTexts = std::array<std::string, 8>;
 
 class Calculator {
  public:
@@ -34,8 +34,8 @@ class Calculator {
   driver::Window Item(int id) const { return m_dialog.GetDlgItem(id); }
   driver::Window Focused() const { return driver::FocusOf(Window()); }
   std::string Text(int id) const { return driver::TextOf(Item(id)); }
-  FieldTexts Texts() const {
-    FieldTexts texts;
+  EightTexts Texts() const {
+    EightTexts texts;
     for (std::size_t i = 0; i < kFields.size(); ++i) {
       texts[i] = Text(kFields[i]);
     }

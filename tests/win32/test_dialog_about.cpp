@@ -40,10 +40,14 @@ TEST(AboutBox, SystemCommandsFrom0x10To0x1FOpenTheBoxAndOthersDoNot) {
     Calculator w;
     driver::BoxWatcher watcher(Closing::Escape);
     if (c.command == kMoveCommand) {
-      // The system's move runs its own loop until a key ends it; Esc ends it where it started.
+      // The system's move runs its own loop until a key ends it: Esc ends it where it started.
+      // Where the move is left to a window manager there is no loop, and the Esc is dropped
+      // unread rather than left to cancel the calculator.
       driver::PostKey(w.Window(), Key::Escape);
     }
     driver::SendSystemCommand(w.Window(), c.command);
+    driver::DiscardKeys();
+    driver::Pump();
     ASSERT_EQ(watcher.Seen().size(), c.opens ? 1U : 0U);
     if (c.opens) {
       EXPECT_EQ(watcher.Seen().front().caption, "About Quelmire");
@@ -113,7 +117,7 @@ TEST(AboutBox, ClosingTheBoxEachWayLeavesEveryFieldsTextAsItWas) {
     w.Click(IDC_EVALUATE_DAMAGES);
     w.Type(IDC_PARAM, "9");
     ASSERT_TRUE(w.Paste(IDC_DURATION, "junk"));
-    const FieldTexts before = w.Texts();
+    const EightTexts before = w.Texts();
     driver::BoxWatcher watcher(closing);
     w.Click(IDC_HELP_BUTTON);
     ASSERT_EQ(watcher.Seen().size(), 1U);

@@ -105,8 +105,8 @@ struct WorkedFlow {
   const char* param;
   const char* minValue;
   const char* maxValue;
-  FieldTexts afterDamages;
-  FieldTexts afterParameters;
+  EightTexts afterDamages;
+  EightTexts afterParameters;
 };
 
 const WorkedFlow kWorkedFlows[] = {
@@ -167,8 +167,10 @@ TEST(CalculatorDialog, AnEmptiedDurationShowsTheNumberMessageAndKeepsThePrevious
   driver::BoxWatcher watcher;
   w.Click(IDC_EVALUATE_DAMAGES);
   ExpectParseMessage(watcher, kDurationParseMessage, w.Window());
+  // Its text was selected too, but the rewrite of every field that ends the command sets a new
+  // text and with it a new selection; OK, which writes nothing back, shows the selection below.
   EXPECT_EQ(w.Focused(), w.Item(IDC_DURATION));
-  EXPECT_EQ(w.Texts(), (FieldTexts{"75", "256", "512", "3", "25", "50", "75", "150"}));
+  EXPECT_EQ(w.Texts(), (EightTexts{"75", "256", "512", "3", "25", "50", "75", "150"}));
 }
 
 // Param is the last row: everything else is read and used, then Param gets its new value.
@@ -182,7 +184,7 @@ TEST(CalculatorDialog, AnEmptiedParamShowsTheIntegerMessageAndStillEvaluates) {
   w.Click(IDC_EVALUATE_PARAMETERS);
   ExpectParseMessage(watcher, kUnsignedParseMessage, w.Window());
   EXPECT_EQ(w.Focused(), w.Item(IDC_PARAM));
-  EXPECT_EQ(w.Texts(), (FieldTexts{"75", "256", "512", "3", "25", "50", "0", "0"}));
+  EXPECT_EQ(w.Texts(), (EightTexts{"75", "256", "512", "3", "25", "50", "0", "0"}));
 }
 
 // OK reads every field first. A field that does not read keeps the dialog open, with that field

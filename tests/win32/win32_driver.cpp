@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ostream>
 
 namespace driver {
 
@@ -130,6 +131,10 @@ Selection SelectionOf(Window edit) {
   return {static_cast<int>(start), static_cast<int>(end)};
 }
 
+std::ostream& operator<<(std::ostream& out, const Selection& selection) {
+  return out << '[' << selection.start << ", " << selection.end << ')';
+}
+
 bool TakesOnlyDigits(Window edit) {
   return (StyleOf(edit) & ES_NUMBER) != 0;
 }
@@ -213,7 +218,9 @@ void SetText(Window window, std::string_view utf8) {
 }
 
 void Focus(Window control) {
-  SetFocus(H(control));
+  // As the dialog manager moves the focus: a push button that takes it becomes the default.
+  SendMessageW(GetAncestor(H(control), GA_ROOT), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control),
+               TRUE);
 }
 
 void SelectAll(Window edit) {
@@ -269,6 +276,12 @@ void PostKey(Window target, Key key, With with) {
 void PressKey(Window target, Key key, With with) {
   PostKey(target, key, with);
   Pump();
+}
+
+void DiscardKeys() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+  }
 }
 
 void Pump() {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +36,7 @@ struct Selection {
   int start = 0, end = 0;
   bool operator==(const Selection&) const = default;
 };
+std::ostream& operator<<(std::ostream& out, const Selection& selection);
 Selection SelectionOf(Window edit);
 
 // Style bits the tests look at, one query each.
@@ -73,7 +75,7 @@ void SetText(Window window, std::string_view utf8);  // WM_SETTEXT
 void SendSystemCommand(Window window, unsigned command);
 
 // Of this thread:
-void Focus(Window control);
+void Focus(Window control);  // WM_NEXTDLGCTL to its dialog
 void SelectAll(Window edit);
 // Puts the text on the clipboard and pastes it over the edit's whole text (WM_PASTE); false when
 // the clipboard could not be set.
@@ -91,6 +93,8 @@ enum class With { Nothing, Alt };
 void PressKey(Window target, Key key, With with = With::Nothing);
 // Posts the key without pumping, for a window whose thread pumps its own messages.
 void PostKey(Window target, Key key, With with = With::Nothing);
+// Drops the key messages still waiting on this thread, unhandled.
+void DiscardKeys();
 // Handles every message waiting on this thread, as PressKey does.
 void Pump();
 
