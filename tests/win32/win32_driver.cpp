@@ -337,17 +337,16 @@ namespace {
 
 BoxWatcher::State* g_watcher = nullptr;
 
+BOOL CALLBACK CollectVisibleDialog(HWND window, LPARAM list) {
+  if (IsWindowVisible(window) && IsDialogBox(window)) {
+    reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+  }
+  return TRUE;
+}
+
 std::vector<HWND> VisibleDialogsOfThisThread() {
   std::vector<HWND> dialogs;
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND window, LPARAM list) -> BOOL {
-        if (IsWindowVisible(window) && IsDialogBox(window)) {
-          reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&dialogs));
+  EnumThreadWindows(GetCurrentThreadId(), CollectVisibleDialog, reinterpret_cast<LPARAM>(&dialogs));
   return dialogs;
 }
 
@@ -429,28 +428,34 @@ ChildProgram::~ChildProgram() {
   }
 }
 
+namespace {
+
+// A visible dialog with a given caption, other than one already known.
+struct DialogSearch {
+  std::string caption;
+  HWND otherThan;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK MatchDialog(HWND window, LPARAM param) {
+  auto* search = reinterpret_cast<DialogSearch*>(param);
+  if (window != search->otherThan && IsWindowVisible(window) && IsDialogBox(window) &&
+      TextOf(window) == search->caption) {
+    search->found = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+}  // namespace
+
 Window ChildProgram::WaitForDialog(std::string_view caption, Window otherThan) {
   if (m_process == nullptr) {
     return nullptr;
   }
-  struct Search {
-    std::string caption;
-    HWND otherThan;
-    HWND found = nullptr;
-  } search{std::string(caption), H(otherThan)};
+  DialogSearch search{std::string(caption), H(otherThan)};
   WaitUntil([&] {
-    EnumThreadWindows(
-        m_threadId,
-        [](HWND window, LPARAM param) -> BOOL {
-          auto* s = reinterpret_cast<Search*>(param);
-          if (window != s->otherThan && IsWindowVisible(window) && IsDialogBox(window) &&
-              TextOf(window) == s->caption) {
-            s->found = window;
-            return FALSE;
-          }
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    EnumThreadWindows(m_threadId, MatchDialog, reinterpret_cast<LPARAM>(&search));
     return search.found != nullptr;
   });
   return search.found;
