@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "field_exchange.h"
+#include "field_texts_fake.h"
 #include "text_forms.h"
 
 namespace {
@@ -60,18 +61,6 @@ void BM_ParseDuration(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseDuration);
 
-// The eight fields in an array indexed by control identifier, as cheap as a store of texts gets,
-// so that the figure is the command's own cost.
-class ArrayFieldTexts : public FieldTexts {
- public:
-  std::string ReadText(int id) override { return texts[Slot(id)]; }
-  void WriteText(int id, std::string_view text) override { texts[Slot(id)].assign(text); }
-  std::array<std::string, 8> texts;
-
- private:
-  static std::size_t Slot(int id) { return static_cast<std::size_t>(id - IDC_PARAM); }
-};
-
 // One command as a button press runs it: three inputs typed, then the whole command.
 struct TypedInput {
   int id;
@@ -81,7 +70,9 @@ struct TypedInput {
 void RunTypedCommand(benchmark::State& state, void (*command)(EffectValues&, FieldTexts&),
                      const std::array<TypedInput, 3>& typed) {
   EffectValues v;
-  ArrayFieldTexts fields;
+  // The fake's logs saturate at their capacity and cost a compare from then on, so the figure is
+  // the command's own cost.
+  FieldTextsFake fields;
   Exchange(v, ExchangeDirection::ToFields, fields);
   for (auto _ : state) {
     for (const TypedInput& input : typed) {

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "field_exchange.h"
+#include "field_texts_fake.h"
 #include "fuzz_support.h"
 #include "poison.h"
 #include "text_forms.h"
@@ -38,31 +39,16 @@ namespace {
 using fuzz::Check;
 using fuzz::Quoted;
 
-constexpr int kFirstField = IDC_PARAM;
-constexpr std::size_t kFields = 8;
+constexpr std::size_t kFields = FieldTextsFake::kFields;
+constexpr std::string_view kNotAField = "a command names a field that is not one of the eight";
 
-class ArrayFieldTexts final : public FieldTexts {
- public:
-  std::string ReadText(int controlId) override {
-    reads.push_back(controlId);
-    return texts.at(Index(controlId));
-  }
-  void WriteText(int controlId, std::string_view text) override {
-    writes.push_back(controlId);
-    texts.at(Index(controlId)) = std::string(text);
-  }
-
-  static std::size_t Index(int controlId) {
-    Check(controlId >= kFirstField && controlId < kFirstField + static_cast<int>(kFields),
-          "a command names a field that is not one of the eight",
-          [&] { return std::to_string(controlId); });
-    return static_cast<std::size_t>(controlId - kFirstField);
-  }
-
-  std::array<std::string, kFields> texts;
-  std::vector<int> reads;
-  std::vector<int> writes;
-};
+// The place in the fake's texts of a field the exchange table names; any other identifier breaks
+// an invariant.
+std::size_t Slot(int controlId) {
+  const std::optional<std::size_t> slot = FieldTextsFake::Slot(controlId);
+  Check(slot.has_value(), kNotAField, [&] { return std::to_string(controlId); });
+  return *slot;
+}
 
 // Fields whose values a conversion writes.
 bool IsOutput(int controlId, bool parameters) {
@@ -123,7 +109,7 @@ std::string RowName(const FieldRow& row) {
 }
 
 // Runs one command and checks it; returns whether every field read.
-bool RunAndCheck(EffectValues& values, ArrayFieldTexts& texts, bool parameters) {
+bool RunAndCheck(EffectValues& values, FieldTextsFake& texts, bool parameters) {
   const EffectValues before = values;
   const std::array<std::string, kFields> typed = texts.texts;
 
@@ -133,8 +119,7 @@ bool RunAndCheck(EffectValues& values, ArrayFieldTexts& texts, bool parameters) 
   std::size_t rowsRead = 0;
   for (const FieldRow& row : FieldExchange) {
     expectedReads.push_back(row.controlId);
-    const std::optional<std::uint32_t> bits =
-        ReadRow(row, typed.at(ArrayFieldTexts::Index(row.controlId)));
+    const std::optional<std::uint32_t> bits = ReadRow(row, typed[Slot(row.controlId)]);
     if (!bits) {
       break;
     }
@@ -147,28 +132,29 @@ bool RunAndCheck(EffectValues& values, ArrayFieldTexts& texts, bool parameters) 
     EvaluateDamages(expected);
   }
 
-  texts.reads.clear();
-  texts.writes.clear();
+  texts.ClearLogs();
   if (parameters) {
     OnEvaluateParameters(values, texts);
   } else {
     OnEvaluateDamages(values, texts);
   }
 
+  const std::optional<int> unknown = texts.UnknownField();
+  Check(!unknown.has_value(), kNotAField, [&] { return std::to_string(*unknown); });
   Check(texts.reads == expectedReads, "the command did not read the rows up to the first failure",
         [&] {
-          return std::to_string(texts.reads.size()) + " reads, expected " +
+          return std::to_string(texts.reads.Count()) + " reads, expected " +
                  std::to_string(expectedReads.size());
         });
   std::vector<int> tableOrder(FieldExchange.size());
   std::transform(FieldExchange.begin(), FieldExchange.end(), tableOrder.begin(),
                  [](const FieldRow& row) { return row.controlId; });
   Check(texts.writes == tableOrder, "the command did not write every row once in table order",
-        [&] { return std::to_string(texts.writes.size()) + " writes"; });
+        [&] { return std::to_string(texts.writes.Count()) + " writes"; });
 
   for (std::size_t i = 0; i < FieldExchange.size(); ++i) {
     const FieldRow& row = FieldExchange[i];
-    const std::string& text = typed.at(ArrayFieldTexts::Index(row.controlId));
+    const std::string& text = typed[Slot(row.controlId)];
     const std::uint32_t held = RowBits(values, row);
     if (!IsOutput(row.controlId, parameters)) {
       // Not touched by the conversion: the value read from the text, or the one held before.
@@ -186,7 +172,7 @@ bool RunAndCheck(EffectValues& values, ArrayFieldTexts& texts, bool parameters) 
                    std::to_string(RowBits(expected, row));
           });
 
-    const std::string& written = texts.texts.at(ArrayFieldTexts::Index(row.controlId));
+    const std::string& written = texts.texts[Slot(row.controlId)];
     Check(written == RowText(values, row), "a field's text is not the text form of its value",
           [&] { return RowName(row) + " shows " + Quoted(written); });
     if (row.Type() == NumberType::Float) {
@@ -220,7 +206,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (commands.empty()) {
     commands = "D";
   }
-  ArrayFieldTexts texts;
+  FieldTextsFake texts;
   for (std::size_t i = 1; i < pieces.size(); ++i) {
     texts.texts.at(i - 1) = std::string(pieces[i]);
   }

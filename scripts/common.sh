@@ -25,7 +25,7 @@ ensure_packages() {
 }
 
 # What building the program needs, with a font for the window to lay its text out in.
-BUILD_PACKAGES=(build-essential cmake ninja-build qt6-base-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core)
+BUILD_PACKAGES=(build-essential cmake ninja-build qt6-base-dev qt6-qpa-plugins libgl-dev libxcb1-dev fonts-dejavu-core)
 
 # Configures and builds one preset.
 build_preset() {

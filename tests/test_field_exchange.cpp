@@ -2,7 +2,9 @@
 // the stop at the first failing row, and what each command writes back.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "field_exchange.h"
@@ -19,11 +21,14 @@ class ExchangeTest : public testing::Test {
   // The fields as the calculator opens: every value zero, written out once.
   ExchangeTest() { Exchange(values, ExchangeDirection::ToFields, fields); }
 
-  void Type(int controlId, std::string text) { fields.texts[controlId] = std::move(text); }
-  const std::string& Text(int controlId) { return fields.texts[controlId]; }
+  // Every exchange names only the eight fields.
+  void TearDown() override { EXPECT_EQ(fields.UnknownField(), std::nullopt); }
+
+  void Type(int controlId, std::string text) { fields.Text(controlId) = std::move(text); }
+  const std::string& Text(int controlId) { return fields.Text(controlId); }
 
   EffectValues values;
-  MapFieldTexts fields;
+  FieldTextsFake fields;
 };
 
 TEST_F(ExchangeTest, WritesEveryFieldInTableOrder) {
@@ -92,7 +97,7 @@ TEST_F(ExchangeTest, EvaluateDamagesRewritesEveryField) {
   Type(IDC_PARAM, "75");
   Type(IDC_MIN_VALUE, "256");
   Type(IDC_MAX_VALUE, "512");
-  fields.writes.clear();
+  fields.writes.Clear();
 
   OnEvaluateDamages(values, fields);
 

@@ -1,26 +1,34 @@
-// The two conversions against hand-worked cases: the rounding traps of double arithmetic, the
-// wrap-around of 32-bit products and conversions, the zero guards, and the fields each conversion
-// must leave alone.
+// The two conversions against the hand-worked cases of worked_examples.h (the rounding traps of
+// double arithmetic, the wrap-around of 32-bit products and conversions, the zero guards), the
+// fields each conversion must leave alone, and the float-to-integer truncation.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <ostream>
 
 #include "poison.h"
+#include "worked_examples.h"
+
+// How a failing case names itself.
+namespace worked {
+void PrintTo(const Damages& c, std::ostream* out) {
+  *out << "Param " << c.param << ", Min " << c.minValue << ", Max " << c.maxValue << " (" << c.note
+       << ")";
+}
+void PrintTo(const Parameters& c, std::ostream* out) {
+  *out << "Duration " << c.duration << ", DPS " << c.dpsMin << "/" << c.dpsMax << " (" << c.note
+       << ")";
+}
+}  // namespace worked
 
 namespace {
 
-struct DamagesCase {
-  std::uint32_t param, minValue, maxValue;
-  float duration;
-  std::uint32_t damageMin, damageMax, dpsMin, dpsMax;
-};
-
-class EvaluateDamagesTest : public testing::TestWithParam<DamagesCase> {};
+class EvaluateDamagesTest : public testing::TestWithParam<worked::Damages> {};
 
 TEST_P(EvaluateDamagesTest, GivesTheGamesNumbers) {
-  const DamagesCase& c = GetParam();
+  const worked::Damages& c = GetParam();
   EffectValues v;
   v.m_dwParam = c.param;
   v.m_dwMinValue = c.minValue;
@@ -33,39 +41,12 @@ TEST_P(EvaluateDamagesTest, GivesTheGamesNumbers) {
   EXPECT_EQ(v.m_dwDpsMax, c.dpsMax);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, EvaluateDamagesTest,
-    testing::Values(
-        DamagesCase{75, 256, 512, 3.0F, 75, 150, 25, 50},
-        // The divisor is the double 0.2000000000000000111, not the float 0.200000003 (24 / 49).
-        DamagesCase{5, 256, 512, 0.2F, 5, 10, 25, 50},
-        // 7 * 0.04 is 0.28000000000000003 and 7 / that is 24.999999999999996.
-        DamagesCase{7, 256, 512, 0.28F, 7, 14, 24, 49},
-        // 3 * 0.04 is a tie between two doubles; ties to even takes the lower, 3 / it exceeds 25.
-        DamagesCase{3, 256, 256, 0.12F, 3, 3, 25, 25},
-        // Damages truncate first (11.71875 -> 11), then 11 / 0.4 = 27.5 truncates.
-        DamagesCase{10, 300, 300, 0.4F, 11, 11, 27, 27},
-        DamagesCase{125, 40, 80, 5.0F, 19, 39, 3, 7}, DamagesCase{1, 100, 255, 0.04F, 0, 0, 0, 0},
-        // 1 / 0.04 is just below 25 exactly, and rounds to 25 only in double.
-        DamagesCase{1, 256, 256, 0.04F, 1, 1, 25, 25},
-        // Zero ticks: nothing is divided.
-        DamagesCase{0, 1234, 5678, 0.0F, 0, 0, 0, 0},
-        DamagesCase{0, 4294967295U, 4294967295U, 0.0F, 0, 0, 0, 0},
-        // Products wrap modulo 2^32 before the shift.
-        DamagesCase{65536, 65536, 65537, 2621.44F, 0, 256, 0, 0},
-        DamagesCase{4294967295U, 4294967295U, 1, 171798688.0F, 0, 16777215, 0, 0},
-        DamagesCase{250001, 256, 256, 10000.04F, 250001, 250001, 24, 24}));
+INSTANTIATE_TEST_SUITE_P(Cases, EvaluateDamagesTest, testing::ValuesIn(worked::kDamages));
 
-struct ParametersCase {
-  float duration;
-  std::uint32_t dpsMin, dpsMax;
-  std::uint32_t param, minValue, maxValue;
-};
-
-class EvaluateParametersTest : public testing::TestWithParam<ParametersCase> {};
+class EvaluateParametersTest : public testing::TestWithParam<worked::Parameters> {};
 
 TEST_P(EvaluateParametersTest, GivesTheGamesNumbers) {
-  const ParametersCase& c = GetParam();
+  const worked::Parameters& c = GetParam();
   EffectValues v;
   v.m_fDuration = c.duration;
   v.m_dwDpsMin = c.dpsMin;
@@ -76,26 +57,7 @@ TEST_P(EvaluateParametersTest, GivesTheGamesNumbers) {
   EXPECT_EQ(v.m_dwMaxValue, c.maxValue);
 }
 
-constexpr float kFloatMax = std::numeric_limits<float>::max();
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, EvaluateParametersTest,
-    testing::Values(
-        ParametersCase{3.0F, 25, 50, 75, 256, 512}, ParametersCase{0.28F, 24, 49, 7, 219, 475},
-        // 0.12 is held as 0.119999997 and 25 times that truncates to 2, not 3.
-        ParametersCase{0.12F, 25, 25, 2, 256, 256}, ParametersCase{0.4F, 27, 27, 10, 256, 256},
-        ParametersCase{5.0F, 3, 7, 125, 30, 71},
-        // 25 * Duration keeps its low 32 bits; the total * 256 wraps before the division.
-        ParametersCase{171798704.0F, 1, 1, 304, 3390773, 3390773},
-        // 0.0399999991 * 25 truncates to zero ticks: nothing is divided.
-        ParametersCase{0.04F, 7, 9, 0, 0, 0}, ParametersCase{0.0F, 7, 9, 0, 0, 0},
-        ParametersCase{0.5F, 3, 3, 12, 21, 21}, ParametersCase{1.0F, 0, 1, 25, 0, 10},
-        // Negative durations wrap: trunc(-25) is 4294967271 ticks.
-        ParametersCase{-1.0F, 5, 5, 4294967271U, 0, 0},
-        ParametersCase{-0.5F, 0, 0, 4294967284U, 0, 0},
-        // Products of 2^63 or more convert to 0.
-        ParametersCase{1e10F, 4294967295U, 3, 891896832, 0, 0},
-        ParametersCase{kFloatMax, 1, 1, 0, 0, 0}, ParametersCase{-kFloatMax, 1, 1, 0, 0, 0}));
+INSTANTIATE_TEST_SUITE_P(Cases, EvaluateParametersTest, testing::ValuesIn(worked::kParameters));
 
 TEST(Conversions, EachLeavesTheOtherFieldsAlone) {
   const EffectValues start{11, 12, 13.5F, 14, 15, 16, 17, 75};

@@ -10,6 +10,7 @@
 #include "backend.h"
 #include "dialog_window.h"
 #include "qt_handles.h"
+#include "type_ahead.h"
 #include "types.h"
 #include "version.h"
 
@@ -61,6 +62,7 @@ void ShowDialogWindow(WindowObject* window) {
 }
 
 void RunModalLoop(WindowObject* window) {
+  HoldTypeAheadForModalBoxes();
   DialogOf(window)->exec();
 }
 
@@ -110,7 +112,15 @@ std::string ControlText(WindowObject* control) {
 
 void SetControlText(WindowObject* control, std::string_view text) {
   if (auto* edit = qobject_cast<QLineEdit*>(WidgetOf(control))) {
+    // A focused field whose whole text is selected, as a refused read leaves it (an empty one
+    // included), stays so with its new text: what is typed next replaces the text instead of
+    // adding to it.
+    const bool wholeSelected =
+        edit->window()->focusWidget() == edit && edit->selectedText() == edit->text();
     edit->setText(FromUtf8(text));
+    if (wholeSelected) {
+      edit->selectAll();
+    }
   }
 }
 
@@ -131,10 +141,30 @@ Size ClientSize(WindowObject* window) {
   return {widget->width(), widget->height()};
 }
 
+namespace {
+
+// A message box placed as the dialogs are: centred over its owner, within the screen.
+class PlacedMessageBox final : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    QMessageBox::showEvent(event);  // sizes the box to its text
+    PlaceOverOwnerWithinScreen(this);
+  }
+};
+
+}  // namespace
+
 void ShowWarning(WindowObject* owner, std::string_view caption, std::string_view text) {
-  QMessageBox box(QMessageBox::Warning, FromUtf8(caption), FromUtf8(text), QMessageBox::Ok,
-                  WidgetOf(owner));
+  PlacedMessageBox box(QMessageBox::Warning, FromUtf8(caption), FromUtf8(text), QMessageBox::Ok,
+                       WidgetOf(owner));
+  HoldTypeAheadForModalBoxes();
   box.exec();
+  if (owner != nullptr) {
+    ActivateWindow(owner);  // the owner takes the keyboard back, as after a dialog it owned
+  }
 }
 
 MenuObject* SystemMenu(WindowObject* window) {

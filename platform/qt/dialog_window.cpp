@@ -7,7 +7,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
+#include <QStyle>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -25,16 +28,44 @@ bool AllDigits(const QString& text) {
                      [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
 }
 
-// A key that types text, as opposed to one that edits, moves or runs a shortcut.
-bool TypesText(const QKeyEvent* event) {
-  const auto modifiers = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
-  return modifiers == Qt::NoModifier && !event->text().isEmpty() && event->text().front().isPrint();
+// The text a key would insert, whatever modifiers produced it (Shift, AltGr, a keypad); empty for
+// keys that edit, move or only run a shortcut. Ctrl without Alt runs the edit's shortcuts (paste
+// among them) and never types.
+QString TypedText(const QKeyEvent* event) {
+  const auto modifiers = event->modifiers();
+  if ((modifiers & Qt::ControlModifier) != 0 && (modifiers & Qt::AltModifier) == 0) {
+    return {};
+  }
+  const QString text = event->text();
+  if (text.isEmpty() ||
+      !(text.front().isPrint() || text.front().category() == QChar::Other_Format)) {
+    return {};
+  }
+  return text;
+}
+
+// Alt, Super and Meta make a key a command, never typing: a key with one of them that no
+// mnemonic took types nothing. (AltGr arrives as its own modifier and types.) Ctrl with Alt is
+// AltGr on some keyboards, so it types.
+bool HeldAsCommand(const QKeyEvent* event) {
+  const auto modifiers = event->modifiers();
+  return (modifiers & Qt::MetaModifier) != 0 ||
+         ((modifiers & Qt::AltModifier) != 0 && (modifiers & Qt::ControlModifier) == 0);
 }
 
 }  // namespace
 
 void DialogEdit::keyPressEvent(QKeyEvent* event) {
-  if (m_digitsOnly && !isReadOnly() && TypesText(event) && !AllDigits(event->text())) {
+  if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+    // Shift+F10 is the keyboard's context-menu key, as the Menu key is.
+    const QPoint at = cursorRect().center();
+    QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, at, mapToGlobal(at));
+    QApplication::sendEvent(this, &menuEvent);
+    return;
+  }
+  const QString typed = TypedText(event);
+  if (!typed.isEmpty() && !isReadOnly() &&
+      (HeldAsCommand(event) || (m_digitsOnly && !AllDigits(typed)))) {
     QApplication::beep();
     event->accept();
     return;
@@ -49,6 +80,21 @@ void DialogEdit::inputMethodEvent(QInputMethodEvent* event) {
     return;
   }
   QLineEdit::inputMethodEvent(event);
+}
+
+// ---- Buttons
+
+DialogButton::DialogButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {}
+
+bool DialogButton::event(QEvent* event) {
+  if (event->type() == QEvent::Shortcut && isEnabled()) {
+    // A mnemonic presses the button at once, as a click does, instead of after Qt's short press
+    // animation: keys typed after it then come after the command, and so reach a box it opens.
+    setFocus(Qt::ShortcutFocusReason);
+    click();
+    return true;
+  }
+  return QPushButton::event(event);
 }
 
 // ---- System menu
@@ -82,6 +128,70 @@ QFont DialogFont(const res::DialogTemplate& dialog) {
   const double desktopScale = std::max(1.0, font.pointSizeF() / 10.0);
   font.setPointSizeF(dialog.font.pointSize * desktopScale);
   return font;
+}
+
+namespace {
+
+// What a window manager's frame may add around a dialog: the owner's when it has one, else a
+// title bar and borders as the style draws them.
+QMargins FrameAllowance(const QWidget* owner) {
+  if (owner != nullptr && owner->windowHandle() != nullptr &&
+      !owner->windowHandle()->frameMargins().isNull()) {
+    return owner->windowHandle()->frameMargins();
+  }
+  const QStyle* style = QApplication::style();
+  const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+  return {border, style->pixelMetric(QStyle::PM_TitleBarHeight) + border, border, border};
+}
+
+QSize FramedSize(QSize size, const QMargins& frame) {
+  return size.grownBy(frame);
+}
+
+}  // namespace
+
+QFont FontFittingScreen(const res::DialogTemplate& dialog, const QScreen* screen) {
+  QFont font = DialogFont(dialog);
+  if (screen == nullptr) {
+    return font;
+  }
+  // A dialog larger than the screen (a large font, a high scale on a small screen) would put
+  // its buttons out of reach: the font, and with it every dialog unit, shrinks until the framed
+  // dialog fits, down to half its size.
+  const QSize available = screen->availableGeometry().size();
+  const double full = font.pointSizeF();
+  for (double factor = 1.0; factor > 0.5; factor -= 0.025) {
+    font.setPointSizeF(full * factor);
+    const DialogUnits units = UnitsFor(dialog, font);
+    const QSize size(units.X(dialog.rect.cx), units.Y(dialog.rect.cy));
+    if (FramedSize(size, FrameAllowance(nullptr)).boundedTo(available) ==
+        FramedSize(size, FrameAllowance(nullptr))) {
+      break;
+    }
+  }
+  return font;
+}
+
+void PlaceOverOwnerWithinScreen(QWidget* window) {
+  QWidget* owner = window->parentWidget() != nullptr ? window->parentWidget()->window() : nullptr;
+  const QScreen* screen = owner != nullptr ? owner->screen() : window->screen();
+  if (screen == nullptr) {
+    return;
+  }
+  const QMargins frame = window->windowHandle() != nullptr && window->isVisible()
+                             ? window->windowHandle()->frameMargins()
+                             : FrameAllowance(owner);
+  const QSize framed = FramedSize(window->size(), frame);
+  // An owned box opens centred over its owner, as the box that reports on its fields; the
+  // frame stays on the screen, its top left corner first when it is larger.
+  QPoint topLeft = window->frameGeometry().topLeft();
+  if (owner != nullptr) {
+    topLeft = owner->frameGeometry().center() - QPoint(framed.width() / 2, framed.height() / 2);
+  }
+  const QRect area = screen->availableGeometry();
+  topLeft.setX(std::max(area.left(), std::min(topLeft.x(), area.right() + 1 - framed.width())));
+  topLeft.setY(std::max(area.top(), std::min(topLeft.y(), area.bottom() + 1 - framed.height())));
+  window->move(topLeft);
 }
 
 namespace {
@@ -167,7 +277,7 @@ DialogWindow::DialogWindow(const res::ResourceModule& module, const res::DialogT
     : QDialog(owner, FlagsFor(dialog, owner != nullptr)), m_sink(sink) {
   setWindowTitle(
       QString::fromUtf8(dialog.caption.data(), static_cast<qsizetype>(dialog.caption.size())));
-  setFont(DialogFont(dialog));
+  setFont(FontFittingScreen(dialog, owner != nullptr ? owner->screen() : screen()));
   if ((dialog.style & res::kSystemMenu) != 0) {
     m_systemMenu = std::make_unique<MenuObject>(sink);
   }
@@ -177,7 +287,12 @@ DialogWindow::DialogWindow(const res::ResourceModule& module, const res::DialogT
   // space as a press.
   auto* systemMenuKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
   connect(systemMenuKey, &QShortcut::activated, this,
-          [this] { ShowSystemMenu(mapToGlobal(QPoint(0, 0))); });
+          [this] { ShowSystemMenu(mapToGlobal(QPoint(0, 0)), MenuOpening::Keyboard); });
+  // Alt+F4 is the close command, as the system menu's Close says, with or without a window
+  // manager to provide it: the same path as the manager's close request.
+  auto* closeKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);
+  connect(closeKey, &QShortcut::activated, this,
+          [this] { m_sink.Deliver(WM_SYSCOMMAND, SC_CLOSE, 0); });
   setFixedSize(units.X(dialog.rect.cx), units.Y(dialog.rect.cy));
 }
 
@@ -190,7 +305,7 @@ void DialogWindow::BuildControls(const res::ResourceModule& module,
     switch (control.kind) {
       case res::ControlKind::PushButton:
       case res::ControlKind::DefaultPushButton: {
-        auto* button = new QPushButton(text, this);
+        auto* button = new DialogButton(text, this);
         button->setAutoDefault(true);
         button->setDefault(control.kind == res::ControlKind::DefaultPushButton);
         const int id = control.id;
@@ -284,9 +399,19 @@ QWidget* DialogWindow::Control(int id) const {
   return it != m_controls.end() ? it->second : nullptr;
 }
 
-void DialogWindow::ShowSystemMenu(const QPoint& globalPos) {
-  if (m_systemMenu != nullptr) {
-    m_systemMenu->menu.popup(globalPos);
+void DialogWindow::ShowSystemMenu(const QPoint& globalPos, MenuOpening opening) {
+  if (m_systemMenu == nullptr) {
+    return;
+  }
+  QMenu& menu = m_systemMenu->menu;
+  // Opened by a key, the first entry is highlighted, so that Enter chooses it and the arrows
+  // start from it; opened by the mouse, nothing is until the pointer moves over an entry.
+  QAction* first = opening == MenuOpening::Keyboard && !menu.actions().isEmpty()
+                       ? menu.actions().first()
+                       : nullptr;
+  menu.popup(globalPos, first);
+  if (first != nullptr) {
+    menu.setActiveAction(first);
   }
 }
 
@@ -311,6 +436,11 @@ void DialogWindow::reject() {
   m_sink.Deliver(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
 }
 
+void DialogWindow::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  PlaceOverOwnerWithinScreen(this);
+}
+
 void DialogWindow::paintEvent(QPaintEvent*) {
   m_sink.Deliver(WM_PAINT, 0, 0);
 }
@@ -326,7 +456,7 @@ void DialogWindow::keyPressEvent(QKeyEvent* event) {
   const bool menuKey = event->key() == Qt::Key_Menu ||
                        (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
   if (menuKey && !inEdit) {
-    ShowSystemMenu(mapToGlobal(QPoint(0, 0)));
+    ShowSystemMenu(mapToGlobal(QPoint(0, 0)), MenuOpening::Keyboard);
     return;
   }
   if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
@@ -342,7 +472,9 @@ void DialogWindow::contextMenuEvent(QContextMenuEvent* event) {
   QWidget* child = childAt(event->pos());
   const bool onControl =
       qobject_cast<QPushButton*>(child) != nullptr || qobject_cast<QLineEdit*>(child) != nullptr;
-  if (event->reason() == QContextMenuEvent::Keyboard || !onControl) {
-    ShowSystemMenu(event->globalPos());
+  if (event->reason() == QContextMenuEvent::Keyboard) {
+    ShowSystemMenu(event->globalPos(), MenuOpening::Keyboard);
+  } else if (!onControl) {
+    ShowSystemMenu(event->globalPos(), MenuOpening::Mouse);
   }
 }

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QPushButton>
 #include <map>
 #include <memory>
 
@@ -33,8 +34,10 @@ struct MenuObject {
   QMenu menu;
 };
 
-// An edit; with the number style it refuses typed characters other than digits. Pasted text and
-// text set by the program are not filtered.
+// An edit; with the number style it refuses typed characters other than digits, judged by the text
+// a key produces whatever modifiers are held. A character key held with Alt, Super or Meta types
+// nothing in any edit. Pasted text and text set by the program are not filtered. Shift+F10 opens
+// the edit's own context menu, as the Menu key does.
 class DialogEdit : public QLineEdit {
  public:
   DialogEdit(bool digitsOnly, QWidget* parent);
@@ -47,6 +50,15 @@ class DialogEdit : public QLineEdit {
   bool m_digitsOnly;
 };
 
+// A push button whose mnemonic clicks it at once.
+class DialogButton : public QPushButton {
+ public:
+  DialogButton(const QString& text, QWidget* parent);
+
+ protected:
+  bool event(QEvent* event) override;
+};
+
 class DialogWindow final : public QDialog {
  public:
   DialogWindow(const res::ResourceModule& module, const res::DialogTemplate& dialog, QWidget* owner,
@@ -56,13 +68,15 @@ class DialogWindow final : public QDialog {
   QWidget* Control(int id) const;
   QWidget* FirstTabStop() const { return m_firstTabStop; }
   MenuObject* SystemMenu() { return m_systemMenu.get(); }
-  void ShowSystemMenu(const QPoint& globalPos);
+  enum class MenuOpening { Mouse, Keyboard };
+  void ShowSystemMenu(const QPoint& globalPos, MenuOpening opening);
   // The icons given by WM_SETICON; the window shows both sizes.
   const IconObject* SetIcon(bool big, const IconObject* icon);
 
   void reject() override;
 
  protected:
+  void showEvent(QShowEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
@@ -93,3 +107,8 @@ struct DialogUnits {
 // widened where a control's text would not fit.
 QFont DialogFont(const res::DialogTemplate& dialog);
 DialogUnits UnitsFor(const res::DialogTemplate& dialog, const QFont& font);
+// The template's font, made smaller where the dialog would not fit the screen's available area.
+QFont FontFittingScreen(const res::DialogTemplate& dialog, const QScreen* screen);
+// Moves a window about to be shown: an owned one centred over its owner, any one so that its
+// frame lies within its screen's available area.
+void PlaceOverOwnerWithinScreen(QWidget* window);

@@ -7,6 +7,7 @@
 
 #include "exact_support.h"
 #include "reference_model.h"
+#include "worked_examples.h"
 
 namespace {
 
@@ -14,34 +15,19 @@ using exact::CompareDamages;
 using exact::Draws;
 using exact::Tally;
 
-struct WorkedDamages {
-  std::uint32_t param, minValue, maxValue;
-  ReferenceDamages expected;
-};
-
 // The reference must itself give the known results, or agreeing with it would prove nothing.
 TEST(ExactDamages, ReferenceGivesTheWorkedExamples) {
-  const WorkedDamages cases[] = {
-      {75, 256, 512, {3.0F, 75, 150, 25, 50}},
-      {5, 256, 512, {0.2F, 5, 10, 25, 50}},    // divisor 0.2 in double, not 0.200000003
-      {7, 256, 512, {0.28F, 7, 14, 24, 49}},   // 7 / 0.28000000000000003 = 24.999999999999996
-      {3, 256, 256, {0.12F, 3, 3, 25, 25}},    // 3 x 0.04 is a tie, rounded to the even double
-      {10, 300, 300, {0.4F, 11, 11, 27, 27}},  // 11.71875 truncates before the division
-      {125, 40, 80, {5.0F, 19, 39, 3, 7}},
-      {1, 100, 255, {0.04F, 0, 0, 0, 0}},
-      {1, 256, 256, {0.04F, 1, 1, 25, 25}},             // 1 / 0.04 rounds up to 25 in double
-      {0, 4294967295U, 77, {0.0F, 0, 0, 0, 0}},         // nothing is divided
-      {65536, 65536, 65537, {2621.44F, 0, 256, 0, 0}},  // the products wrap
-  };
   ReferenceModel model;
   Tally tally("worked examples");
-  for (const WorkedDamages& c : cases) {
+  for (const worked::Damages& c : worked::kDamages) {
+    SCOPED_TRACE(testing::Message() << "Param " << c.param << ", Min " << c.minValue << ", Max "
+                                    << c.maxValue << ": " << c.note);
     const ReferenceDamages r = model.Damages(c.param, c.minValue, c.maxValue);
-    EXPECT_EQ(r.duration, c.expected.duration) << "Param " << c.param;
-    EXPECT_EQ(r.damageMin, c.expected.damageMin) << "Param " << c.param;
-    EXPECT_EQ(r.damageMax, c.expected.damageMax) << "Param " << c.param;
-    EXPECT_EQ(r.dpsMin, c.expected.dpsMin) << "Param " << c.param;
-    EXPECT_EQ(r.dpsMax, c.expected.dpsMax) << "Param " << c.param;
+    EXPECT_EQ(r.duration, c.duration);
+    EXPECT_EQ(r.damageMin, c.damageMin);
+    EXPECT_EQ(r.damageMax, c.damageMax);
+    EXPECT_EQ(r.dpsMin, c.dpsMin);
+    EXPECT_EQ(r.dpsMax, c.dpsMax);
     CompareDamages(model, tally, c.param, c.minValue, c.maxValue);
   }
 }

@@ -12,6 +12,7 @@
 
 #include "exact_support.h"
 #include "reference_model.h"
+#include "worked_examples.h"
 
 namespace {
 
@@ -19,34 +20,17 @@ using exact::CompareParameters;
 using exact::Draws;
 using exact::Tally;
 
-struct WorkedParameters {
-  float duration;
-  std::uint32_t dpsMin, dpsMax;
-  ReferenceParameters expected;
-};
-
 // The reference must itself give the known results, or agreeing with it would prove nothing.
 TEST(ExactParameters, ReferenceGivesTheWorkedExamples) {
-  const WorkedParameters cases[] = {
-      {3.0F, 25, 50, {75, 256, 512}},
-      {0.28F, 24, 49, {7, 219, 475}},
-      {0.12F, 25, 25, {2, 256, 256}},  // held as 0.119999997: 25 x that truncates to 2
-      {0.4F, 27, 27, {10, 256, 256}},
-      {5.0F, 3, 7, {125, 30, 71}},
-      {171798704.0F, 1, 1, {304, 3390773, 3390773}},  // 25 x Duration and total x 256 wrap
-      {0.04F, 9, 9, {0, 0, 0}},                       // 0.99999998 ticks: nothing is divided
-      {0.5F, 3, 3, {12, 21, 21}},
-      {1.0F, 0, 1, {25, 0, 10}},
-      {-1.0F, 5, 5, {4294967271U, 0, 0}},  // trunc(-25) wraps; trunc(-5) x 256 wraps too
-      {std::numeric_limits<float>::max(), 1, 1, {0, 0, 0}},  // beyond 2^63: the chosen 0
-  };
   ReferenceModel model;
   Tally tally("worked examples");
-  for (const WorkedParameters& c : cases) {
+  for (const worked::Parameters& c : worked::kParameters) {
+    SCOPED_TRACE(testing::Message() << "Duration " << c.duration << ", DPS " << c.dpsMin << "/"
+                                    << c.dpsMax << ": " << c.note);
     const ReferenceParameters r = model.Parameters(c.duration, c.dpsMin, c.dpsMax);
-    EXPECT_EQ(r.param, c.expected.param) << "Duration " << c.duration;
-    EXPECT_EQ(r.minValue, c.expected.minValue) << "Duration " << c.duration;
-    EXPECT_EQ(r.maxValue, c.expected.maxValue) << "Duration " << c.duration;
+    EXPECT_EQ(r.param, c.param);
+    EXPECT_EQ(r.minValue, c.minValue);
+    EXPECT_EQ(r.maxValue, c.maxValue);
     CompareParameters(model, tally, c.duration, c.dpsMin, c.dpsMax);
   }
 }

@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QGroupBox>
 #include <QLabel>
+#include <QScreen>
 #include <QTest>
 #include <vector>
 
@@ -132,12 +133,45 @@ class LayoutAndAccessTest : public QObject {
     QCOMPARE(shot.size(), w.Window()->size() * scale);
   }
 
+  // Whatever the scale and the screen, the calculator's frame and an owned box's frame lie within
+  // the screen's available area, so that every control is reachable, and the box opens centred
+  // over the calculator.
+  void theWindowsFitTheScreenAndABoxOpensCentredOverItsOwner() {
+    CalculatorWindow w;
+    const QRect area = w.Window()->screen()->availableGeometry();
+    QVERIFY2(area.contains(w.Window()->frameGeometry()),
+             qPrintable(QStringLiteral("%1 wide at x %2 on a screen %3 wide")
+                            .arg(w.Window()->frameGeometry().width())
+                            .arg(w.Window()->frameGeometry().x())
+                            .arg(area.width())));
+    CheckLayout(w.Window());
+    QRect box;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+      if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && box.isNull()) {
+        box = modal->frameGeometry();
+        modal->close();
+      }
+    });
+    timer.start();
+    w.Click(IDC_HELP_BUTTON);
+    QVERIFY(!box.isNull());
+    QVERIFY(area.contains(box));
+    const QPoint offset = box.center() - w.Window()->frameGeometry().center();
+    QVERIFY2(offset.manhattanLength() <= 2,
+             qPrintable(QStringLiteral("off centre by %1, %2").arg(offset.x()).arg(offset.y())));
+  }
+
   void aLargerDesktopFontGrowsTheDialog() {
     const QFont original = QApplication::font();
     QSize normal;
     {
       CalculatorWindow w;
       normal = w.Window()->size();
+      if (w.Window()->screen()->availableSize().width() < normal.width() * 3) {
+        QSKIP("the screen cannot hold the dialog at twice its size");
+      }
     }
     QFont larger = original;
     larger.setPointSizeF(original.pointSizeF() * 2);
