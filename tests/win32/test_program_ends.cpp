@@ -18,8 +18,6 @@ using driver::Key;
 using driver::Window;
 
 constexpr const char* kProgram = "quelmire.exe";
-constexpr unsigned kClick = 0x00F5;  // BM_CLICK, posted: a sent click would wait for its handler
-constexpr unsigned kChar = 0x0102;   // WM_CHAR
 
 // Moves the program's focus with Tab until it is on `target`, one press at a time.
 bool TabTo(Window calculator, Window target) {
@@ -39,15 +37,15 @@ struct Ending {
 };
 
 const Ending kEndings[] = {
-    {"OK", [](Window w) { driver::Post(driver::Child(w, IDOK), kClick, 0, 0); }},
+    {"OK", [](Window w) { driver::PostClick(driver::Child(w, IDOK)); }},
     {"Enter in Param",
      [](Window w) {
        Window param = driver::Child(w, IDC_PARAM);
        ASSERT_TRUE(TabTo(w, param));
-       driver::Post(param, kChar, '5', 1);
+       driver::PostChars(param, "5");
        driver::PostKey(param, Key::Return);
      }},
-    {"Cancel", [](Window w) { driver::Post(driver::Child(w, IDCANCEL), kClick, 0, 0); }},
+    {"Cancel", [](Window w) { driver::PostClick(driver::Child(w, IDCANCEL)); }},
     {"Esc", [](Window w) { driver::PostKey(driver::FocusOf(w), Key::Escape); }},
     {"WM_CLOSE", [](Window w) { driver::Post(w, WM_CLOSE, 0, 0); }},
     {"SC_CLOSE", [](Window w) { driver::Post(w, WM_SYSCOMMAND, SC_CLOSE, 0); }},
@@ -59,7 +57,8 @@ TEST(ProgramEnds, EachWayOfClosingTheCalculatorEndsTheProcessWithStatusZero) {
     driver::ChildProgram program(kProgram);
     Window calculator = program.WaitForDialog("Quelmire");
     ASSERT_NE(calculator, nullptr);
-    EXPECT_EQ(driver::FocusOf(calculator), driver::Child(calculator, IDOK));
+    ASSERT_TRUE(driver::WaitUntil(
+        [&] { return driver::FocusOf(calculator) == driver::Child(calculator, IDOK); }));
     ending.end(calculator);
     EXPECT_EQ(program.WaitForExit(), std::optional<unsigned long>(0));
   }
@@ -69,15 +68,17 @@ TEST(ProgramEnds, OkRefusedOverAFieldThatDoesNotReadKeepsTheProgramRunning) {
   driver::ChildProgram program(kProgram);
   Window calculator = program.WaitForDialog("Quelmire");
   ASSERT_NE(calculator, nullptr);
+  ASSERT_TRUE(driver::WaitUntil(
+      [&] { return driver::FocusOf(calculator) == driver::Child(calculator, IDOK); }));
   Window param = driver::Child(calculator, IDC_PARAM);
   driver::SetText(param, "junk");
-  driver::Post(driver::Child(calculator, IDOK), kClick, 0, 0);
+  driver::PostClick(driver::Child(calculator, IDOK));
 
   Window box = program.WaitForDialog("Quelmire", calculator);
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(driver::Describe(box).text, kUnsignedParseMessage);
   EXPECT_TRUE(program.Running());
-  driver::Post(driver::Child(box, IDOK), kClick, 0, 0);
+  driver::PostClick(driver::Child(box, IDOK));
   ASSERT_TRUE(driver::WaitUntil([&] { return !driver::Exists(box); }));
   ASSERT_TRUE(driver::WaitUntil([&] { return driver::FocusOf(calculator) == param; }));
   EXPECT_TRUE(program.Running());
@@ -85,7 +86,7 @@ TEST(ProgramEnds, OkRefusedOverAFieldThatDoesNotReadKeepsTheProgramRunning) {
   EXPECT_EQ(driver::TextOf(param), "junk");
 
   driver::SetText(param, "8");
-  driver::Post(driver::Child(calculator, IDOK), kClick, 0, 0);
+  driver::PostClick(driver::Child(calculator, IDOK));
   EXPECT_EQ(program.WaitForExit(), std::optional<unsigned long>(0));
 }
 

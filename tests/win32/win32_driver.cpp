@@ -212,6 +212,16 @@ void SendSystemCommand(Window window, unsigned command) {
   SendMessageW(H(window), WM_SYSCOMMAND, command, 0);
 }
 
+void PostClick(Window button) {
+  PostMessageW(H(button), BM_CLICK, 0, 0);
+}
+
+void PostChars(Window edit, std::string_view chars) {
+  for (const wchar_t c : Wide(chars)) {
+    PostMessageW(H(edit), WM_CHAR, static_cast<WPARAM>(c), 1);
+  }
+}
+
 void SetText(Window window, std::string_view utf8) {
   const std::wstring text = Wide(utf8);
   SendMessageW(H(window), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
@@ -253,10 +263,8 @@ bool Paste(Window edit, std::string_view utf8) {
 }
 
 void TypeChars(Window edit, std::string_view chars) {
-  for (const wchar_t c : Wide(chars)) {
-    PostMessageW(H(edit), WM_CHAR, static_cast<WPARAM>(c), 1);
-    Pump();
-  }
+  PostChars(edit, chars);
+  Pump();
 }
 
 void Click(Window button) {

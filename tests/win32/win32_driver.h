@@ -73,6 +73,10 @@ std::intptr_t Send(Window window, unsigned message, std::uintptr_t wParam, std::
 void Post(Window window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
 void SetText(Window window, std::string_view utf8);  // WM_SETTEXT
 void SendSystemCommand(Window window, unsigned command);
+// A click (BM_CLICK) and typed characters (WM_CHAR) posted, for a window whose thread pumps its
+// own messages: a sent click would wait for its handler, and so for any box the handler opens.
+void PostClick(Window button);
+void PostChars(Window edit, std::string_view chars);
 
 // Of this thread:
 void Focus(Window control);  // WM_NEXTDLGCTL to its dialog
