@@ -1,0 +1,20 @@
+// Runs a window test program: brings up the window system as the program's entry does, with one
+// application object whose main window the tests set, then runs the tests.
+#include <gtest/gtest.h>
+
+#include "backend.h"
+#include "framework.h"
+
+namespace {
+CWinApp testApp;
+}  // namespace
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  if (!backend::Start(argc, argv)) {
+    return 1;
+  }
+  const int status = RUN_ALL_TESTS();
+  backend::Stop();
+  return status;
+}
