@@ -263,8 +263,23 @@ std::string ControlText(WindowObject* control) {
 }
 
 void SetControlText(WindowObject* control, std::string_view text) {
+  HWND native = NativeOf(control);
+  // A focused edit whose whole text is selected, as a refused read leaves it (an empty one
+  // included), stays so with its new text: what is typed next replaces the text instead of
+  // adding to it. WM_SETTEXT alone would leave the caret at the start and nothing selected.
+  bool wholeSelected = false;
+  if (IsEdit(native) && GetFocus() == native) {
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(native, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
+    wholeSelected = start == 0 && end == static_cast<DWORD>(GetWindowTextLengthW(native));
+  }
   const std::wstring wide = Wide(text);
-  SendMessageW(NativeOf(control), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+  SendMessageW(native, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+  if (wholeSelected) {
+    SendMessageW(native, EM_SETSEL, 0, -1);
+  }
 }
 
 void FocusAndSelect(WindowObject* control) {

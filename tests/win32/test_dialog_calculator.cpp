@@ -167,10 +167,13 @@ TEST(CalculatorDialog, AnEmptiedDurationShowsTheNumberMessageAndKeepsThePrevious
   driver::BoxWatcher watcher;
   w.Click(IDC_EVALUATE_DAMAGES);
   ExpectParseMessage(watcher, kDurationParseMessage, w.Window());
-  // Its text was selected too, but the rewrite of every field that ends the command sets a new
-  // text and with it a new selection; OK, which writes nothing back, shows the selection below.
   EXPECT_EQ(w.Focused(), w.Item(IDC_DURATION));
   EXPECT_EQ(w.Texts(), (EightTexts{"75", "256", "512", "3", "25", "50", "75", "150"}));
+  // The rewrite that ends the command keeps the failing field wholly selected, so that what is
+  // typed next replaces its text.
+  EXPECT_EQ(driver::SelectionOf(w.Item(IDC_DURATION)), (driver::Selection{0, 1}));
+  driver::TypeChars(w.Item(IDC_DURATION), "4");
+  EXPECT_EQ(w.Text(IDC_DURATION), "4");
 }
 
 // Param is the last row: everything else is read and used, then Param gets its new value.
