@@ -31,59 +31,17 @@ cd "$ROOT"
 WAIT=20 # seconds allowed for anything Wine or the X server does
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/startup-wine.XXXXXX")
-xvfb_pid=""
-xev_pid=""
-app_pid=""
-prefixes=()
-
-stop() {
-  local pid=$1
-  [ -n "$pid" ] || return 0
-  kill "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-}
-cleanup() {
-  stop "$app_pid"
-  local prefix
-  for prefix in "${prefixes[@]}"; do
-    WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
-  done
-  stop "$xev_pid"
-  stop "$xvfb_pid"
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-
 die() {
   echo "startup-wine.sh: $*" >&2
   exit 1
 }
 
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset \
-  3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-deadline=$((SECONDS + WAIT))
-until grep -q '^[0-9][0-9]*$' "$work/display" 2>/dev/null; do
-  kill -0 "$xvfb_pid" 2>/dev/null || die "Xvfb did not start: $(cat "$work/xvfb.log")"
-  [ "$SECONDS" -lt "$deadline" ] || die "Xvfb did not start within ${WAIT}s"
-  sleep 0.05
-done
-export DISPLAY=":$(cat "$work/display")"
-
-exec 4< <(exec stdbuf -oL xev -root -event substructure -event property 2>/dev/null)
-xev_pid=$!
-deadline=$((SECONDS + WAIT))
-until
-  xprop -root -f QUELMIRE_BENCH 8s -set QUELMIRE_BENCH ready
-  line=""
-  while IFS= read -r -t 0.2 -u 4 line && [[ "$line" != PropertyNotify* ]]; do :; done
-  [[ "$line" == PropertyNotify* ]]
-do
-  [ "$SECONDS" -lt "$deadline" ] || die "xev did not start listening within ${WAIT}s"
-done
+app_pid=""
+make_work startup-wine
+start_xvfb || die "Xvfb did not start"
+at_exit stop_wine_servers
+at_exit 'stop_pid "$app_pid"'
+start_map_listener || die "xev did not start listening within ${WAIT}s"
 
 # Starts one program and waits for its window, named $2, to be mapped; then closes it with Escape
 # and waits for the program to end. Sets elapsed_us to the time to the mapping in microseconds.
@@ -127,8 +85,8 @@ for preset in "${presets[@]}"; do
   if [ ! -f "$prefix/system.reg" ]; then
     wineboot --init >/dev/null 2>&1 && wineserver -w
   fi
-  if [[ " ${prefixes[*]} " != *" $prefix "* ]]; then
-    prefixes+=("$prefix")
+  if [[ " ${wine_prefixes[*]} " != *" $prefix "* ]]; then
+    wine_prefixes+=("$prefix")
     wineserver -p # persistent until killed at the end
   fi
 

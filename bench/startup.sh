@@ -66,24 +66,9 @@ until [ -s "$work/bus.address" ]; do
 done
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/bus"
 
-xev_pid=""
 app_pid=""
-at_exit 'stop_pid "$xev_pid"'
 at_exit 'stop_pid "$app_pid"'
-
-# One listener for the whole session; its lines arrive on a pipe, an event a few lines. It also
-# listens for property changes on the root window, so that a change made here shows when it is up.
-exec 4< <(exec stdbuf -oL xev -root -event substructure -event property 2>/dev/null)
-xev_pid=$!
-deadline=$((SECONDS + WAIT))
-until
-  xprop -root -f QUELMIRE_BENCH 8s -set QUELMIRE_BENCH ready
-  line=""
-  while IFS= read -r -t 0.2 -u 4 line && [[ "$line" != PropertyNotify* ]]; do :; done
-  [[ "$line" == PropertyNotify* ]]
-do
-  [ "$SECONDS" -lt "$deadline" ] || die "xev did not start listening within ${WAIT}s"
-done
+start_map_listener || die "xev did not start listening within ${WAIT}s"
 
 # Launches a program and waits for its window of the given title to be mapped. Sets elapsed_us to
 # the start-up time in microseconds, app_pid to the pid of /usr/bin/time and app_window to the

@@ -70,6 +70,16 @@ make_work() {
   at_exit "rm -rf $(printf '%q' "$work")"
 }
 
+# The Wine prefixes whose servers a script has started (append to it); at_exit stop_wine_servers
+# ends them.
+wine_prefixes=()
+stop_wine_servers() {
+  local prefix
+  for prefix in "${wine_prefixes[@]}"; do
+    WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
+  done
+}
+
 # ---- Displays
 
 # What the program and scripts/start print, alone, when there is no display to open a window on.
@@ -117,6 +127,28 @@ start_xvfb() {
     sleep 0.05
   done
   export DISPLAY=":$(cat "$work/display")"
+}
+
+# Starts one xev for the rest of the script that reports the root window's substructure (a window
+# mapped) and property events on descriptor 4, a few lines an event, and waits until it listens:
+# a property set here comes back. Sets xev_pid. A measurement then waits on the X connection
+# instead of polling, and takes no processor time from the program while it starts.
+start_map_listener() {
+  exec 4< <(exec stdbuf -oL xev -root -event substructure -event property 2>/dev/null)
+  xev_pid=$!
+  at_exit 'stop_pid "$xev_pid"'
+  local deadline=$((SECONDS + ${WAIT:-10})) line
+  until
+    xprop -root -f QUELMIRE_BENCH 8s -set QUELMIRE_BENCH ready
+    line=""
+    while IFS= read -r -t 0.2 -u 4 line && [[ "$line" != PropertyNotify* ]]; do :; done
+    [[ "$line" == PropertyNotify* ]]
+  do
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      echo "xev did not start listening" >&2
+      return 1
+    fi
+  done
 }
 
 # Keeps the desktop's settings from the program: X11, no input method, no scaling, and a runtime
