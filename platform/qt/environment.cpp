@@ -181,6 +181,12 @@ void QtStartGuard::Release() {
     held.swap(s_held);
   }
   for (const HeldMessage& message : held) {
+    // Where no private directory could stand in, Qt has made a runtime folder of its own and
+    // says so. The program keeps nothing there; the warning would only worry the user.
+    if (message.type == QtWarningMsg &&
+        message.text.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) {
+      continue;
+    }
     Pass(message);
   }
 }

@@ -26,7 +26,8 @@ void ReportNoDisplay();
 // With XDG_RUNTIME_DIR unset, Qt's start-up (its check for a Flatpak sandbox) asks for the runtime
 // directory, warns, and creates /tmp/runtime-<user>. For that moment the variable names the first
 // of the user's own private directories that Qt accepts, /run/user/<uid> or the home folder, and
-// is unset again afterwards; outside a sandbox the answer is the same.
+// is unset again afterwards; outside a sandbox the answer is the same. Where there is none, Qt
+// makes its folder, and its warning about it is not passed on.
 //
 // Qt's messages meanwhile are held back: if no platform plugin starts, the program prints
 // kNoDisplayMessage alone and exits with status 1 instead of Qt's advice and an abort; otherwise
