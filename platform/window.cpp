@@ -29,6 +29,10 @@ LRESULT CWnd::Default() {
 }
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_HELP) {
+    // F1: the standard help command, which goes the way of every command.
+    return SendMessageA(WM_COMMAND, MAKEWPARAM(ID_HELP, 0));
+  }
   if (message == WM_COMMAND) {
     // Commands no window handles go on to the application.
     LRESULT result = 0;

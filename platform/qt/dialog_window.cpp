@@ -460,7 +460,7 @@ void DialogWindow::keyPressEvent(QKeyEvent* event) {
     return;
   }
   if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
-    m_sink.Deliver(WM_COMMAND, MAKEWPARAM(ID_HELP, 0), 0);
+    m_sink.Deliver(WM_HELP, 0, 0);  // as Win32's dialog manager reports F1
     return;
   }
   QDialog::keyPressEvent(event);

@@ -17,9 +17,6 @@ namespace {
 using win32::HandleOf;
 using win32::NativeOf;
 
-// The help command the program's command tables route F1 to, as a menu command would bring it.
-constexpr WORD kHelpCommand = 0xE146;
-
 // What the backend keeps of one of its dialogs, from its creation to its WM_NCDESTROY.
 struct Dialog {
   WNDPROC original = nullptr;  // the dialog class's procedure: the default processing
@@ -87,10 +84,6 @@ LRESULT CALLBACK DialogWindowProcedure(HWND window, UINT message, WPARAM wParam,
     return DefWindowProcW(window, message, wParam, lParam);
   }
   backend::MessageSink& sink = *dialog->sink;
-  if (message == WM_HELP) {
-    // F1 (or the caption's help) is the program's help command.
-    return sink.Deliver(WM_COMMAND, MAKEWPARAM(kHelpCommand, 0), 0);
-  }
   const LRESULT result = sink.Deliver(message, wParam, lParam);
   if (message == WM_NCDESTROY) {
     // The last message: the window goes back to its class's procedure and the backend forgets it.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "calculator_fixture.h"
+#include "test_app.h"
 #include "text_forms.h"
 
 namespace {
@@ -273,6 +274,20 @@ TEST(CalculatorDialog, EnterOnAFocusedEvaluateButtonPressesThatButtonNotOk) {
   driver::PressKey(w.Focused(), Key::Return);
   EXPECT_FALSE(w.Dialog().Result().has_value());
   EXPECT_EQ(w.Text(IDC_DAMAGE_MAX), "150");
+}
+
+// F1 is the standard help command: no window handles it, so it goes on to the application, whose
+// handler has no help file; nothing shows and nothing changes.
+TEST(CalculatorDialog, TheHelpKeyReachesTheApplicationAndShowsNothing) {
+  Calculator w;
+  w.Type(IDC_PARAM, "42");
+  driver::BoxWatcher watcher;
+  const int before = TheTestApp().helpCommands;
+  driver::PressKeyThroughInput(Key::F1);
+  EXPECT_EQ(TheTestApp().helpCommands, before + 1);
+  EXPECT_TRUE(watcher.Seen().empty());
+  EXPECT_FALSE(w.Dialog().Result().has_value());
+  EXPECT_EQ(w.Text(IDC_PARAM), "42");
 }
 
 // Esc, Cancel and the close command end with Cancel without reading the fields, so a text that

@@ -3,11 +3,20 @@
 #include <gtest/gtest.h>
 
 #include "backend.h"
-#include "framework.h"
+#include "test_app.h"
+
+const MessageMapEntry TestApp::messageEntries[] = {
+    OnCommand(0, ID_HELP, Bind<&TestApp::OnCountHelp>),
+};
+const MessageMap TestApp::messageMap{&CWinApp::messageMap, messageEntries};
 
 namespace {
-CWinApp testApp;
+TestApp testApp;
 }  // namespace
+
+TestApp& TheTestApp() {
+  return testApp;
+}
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);

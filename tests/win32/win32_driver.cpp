@@ -59,10 +59,8 @@ struct KeyRow {
   WPARAM virtualKey;
 };
 constexpr KeyRow kKeys[] = {
-    {Key::Tab, VK_TAB},
-    {Key::Return, VK_RETURN},
-    {Key::Escape, VK_ESCAPE},
-    {Key::H, 'H'},
+    {Key::Tab, VK_TAB}, {Key::Return, VK_RETURN}, {Key::Escape, VK_ESCAPE},
+    {Key::H, 'H'},      {Key::F1, VK_F1},
 };
 
 WPARAM VirtualKeyOf(Key key) {
@@ -284,6 +282,21 @@ void PostKey(Window target, Key key, With with) {
 void PressKey(Window target, Key key, With with) {
   PostKey(target, key, with);
   Pump();
+}
+
+void PressKeyThroughInput(Key key) {
+  INPUT inputs[2] = {};
+  for (INPUT& input : inputs) {
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = static_cast<WORD>(VirtualKeyOf(key));
+  }
+  inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(2, inputs, sizeof(INPUT));
+  // The input reaches the queue a moment later; pump until it has been handled.
+  for (int i = 0; i < 20; ++i) {
+    Sleep(10);
+    Pump();
+  }
 }
 
 void DiscardKeys() {

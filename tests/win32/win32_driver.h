@@ -89,7 +89,7 @@ bool Paste(Window edit, std::string_view utf8);
 void TypeChars(Window edit, std::string_view chars);
 void Click(Window button);  // BM_CLICK
 
-enum class Key { Tab, Return, Escape, H };
+enum class Key { Tab, Return, Escape, H, F1 };
 enum class With { Nothing, Alt };
 // Posts the key's down and up messages to `target` (WM_SYSKEYDOWN with Alt) and pumps the thread's
 // messages as a dialog's modal loop does: IsDialogMessage first, then TranslateMessage and
@@ -97,6 +97,9 @@ enum class With { Nothing, Alt };
 void PressKey(Window target, Key key, With with = With::Nothing);
 // Posts the key without pumping, for a window whose thread pumps its own messages.
 void PostKey(Window target, Key key, With with = With::Nothing);
+// Presses the key through the system's input, to the window that has the keyboard, and pumps the
+// thread's messages: for what the system itself makes of a key (F1 into WM_HELP).
+void PressKeyThroughInput(Key key);
 // Drops the key messages still waiting on this thread, unhandled.
 void DiscardKeys();
 // Handles every message waiting on this thread, as PressKey does.
