@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "calculator_fixture.h"
+#include "dialog_expectations.h"
 #include "test_app.h"
 #include "text_forms.h"
 
@@ -33,20 +34,8 @@ TEST(CalculatorDialog, OpensWithZerosTheCaptionBothIconsAndFocusOnTheDefaultOk) 
 
 TEST(CalculatorDialog, TabVisitsTheThirteenStopsInTemplateOrder) {
   Calculator w;
-  const std::vector<int> expected{IDOK,
-                                  IDCANCEL,
-                                  IDC_PARAM,
-                                  IDC_MIN_VALUE,
-                                  IDC_MAX_VALUE,
-                                  IDC_DURATION,
-                                  IDC_DPS_MIN,
-                                  IDC_DPS_MAX,
-                                  IDC_DAMAGE_MIN,
-                                  IDC_DAMAGE_MAX,
-                                  IDC_EVALUATE_DAMAGES,
-                                  IDC_EVALUATE_PARAMETERS,
-                                  IDC_HELP_BUTTON,
-                                  IDOK};
+  std::vector<int> expected(kTabOrder.begin(), kTabOrder.end());
+  expected.push_back(IDOK);
   std::vector<int> visited{driver::IdOf(w.Focused())};
   for (int i = 0; i < 13; ++i) {
     driver::PressKey(w.Focused(), Key::Tab);

@@ -5,16 +5,11 @@
 #include "backend.h"
 #include "test_app.h"
 
-const MessageMapEntry TestApp::messageEntries[] = {
-    OnCommand(0, ID_HELP, Bind<&TestApp::OnCountHelp>),
-};
-const MessageMap TestApp::messageMap{&CWinApp::messageMap, messageEntries};
-
 namespace {
-TestApp testApp;
+HelpCountingApp testApp;
 }  // namespace
 
-TestApp& TheTestApp() {
+HelpCountingApp& TheTestApp() {
   return testApp;
 }
 

@@ -8,26 +8,12 @@
 #include <QWindow>
 #include <vector>
 
+#include "dialog_expectations.h"
 #include "dialog_fixture.h"
 #include "resource.h"
 #include "text_forms.h"
 
 namespace {
-
-// An application that counts the help commands that reach it.
-class HelpCountingApp : public CWinApp {
- public:
-  void OnCountHelp() { ++helpCommands; }
-  const MessageMap* GetMessageMap() const override { return &messageMap; }
-  int helpCommands = 0;
-
-  static const MessageMapEntry messageEntries[];
-  static const MessageMap messageMap;
-};
-const MessageMapEntry HelpCountingApp::messageEntries[] = {
-    OnCommand(0, ID_HELP, Bind<&HelpCountingApp::OnCountHelp>),
-};
-const MessageMap HelpCountingApp::messageMap{&CWinApp::messageMap, messageEntries};
 
 HelpCountingApp testApp;
 
@@ -74,20 +60,8 @@ class CalculatorWindowTest : public QObject {
 
   void tabVisitsTheThirteenStopsInTemplateOrder() {
     CalculatorWindow w;
-    const std::vector<int> expected{IDOK,
-                                    IDCANCEL,
-                                    IDC_PARAM,
-                                    IDC_MIN_VALUE,
-                                    IDC_MAX_VALUE,
-                                    IDC_DURATION,
-                                    IDC_DPS_MIN,
-                                    IDC_DPS_MAX,
-                                    IDC_DAMAGE_MIN,
-                                    IDC_DAMAGE_MAX,
-                                    IDC_EVALUATE_DAMAGES,
-                                    IDC_EVALUATE_PARAMETERS,
-                                    IDC_HELP_BUTTON,
-                                    IDOK};
+    std::vector<int> expected(kTabOrder.begin(), kTabOrder.end());
+    expected.push_back(IDOK);
     std::vector<int> visited{IdOf(w, QApplication::focusWidget())};
     for (int i = 0; i < 13; ++i) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
