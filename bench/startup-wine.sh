@@ -46,30 +46,18 @@ start_map_listener || die "xev did not start listening within ${WAIT}s"
 # Starts one program and waits for its window, named $2, to be mapped; then closes it with Escape
 # and waits for the program to end. Sets elapsed_us to the time to the mapping in microseconds.
 measure() {
-  local exe=$1 title=$2 tag=$3 line window start end
+  local exe=$1 title=$2 tag=$3 start
   start=$EPOCHREALTIME
   wine "$exe" >"$work/$tag.log" 2>&1 &
   app_pid=$!
-  while :; do
-    IFS= read -r -t "$WAIT" -u 4 line || die "$tag: no window was mapped within ${WAIT}s"
-    [[ "$line" == MapNotify* ]] || continue
-    end=$EPOCHREALTIME
-    IFS= read -r -t "$WAIT" -u 4 line || die "$tag: xev stopped"
-    window=$(sed -n 's/.* window \(0x[0-9a-f]*\),.*/\1/p' <<<"$line")
-    [ "$(xprop -id "$window" WM_NAME 2>/dev/null)" = "WM_NAME(STRING) = \"$title\"" ] && break
-  done
-  elapsed_us=$((10#${end//[!0-9]/} - 10#${start//[!0-9]/}))
+  await_mapped_window "$start" "$title" || die "$tag: no window was mapped within ${WAIT}s"
+  local window=$mapped_window
   xdotool windowfocus --sync "$window" 2>/dev/null || true
   xdotool key Escape
   wait "$app_pid" || die "$tag: the program failed: $(cat "$work/$tag.log")"
   app_pid=""
 }
 
-median() {
-  printf '%s\n' "$@" | sort -n | LC_ALL=C awk '{ v[NR] = $1 } END {
-    if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
-ms() { LC_ALL=C awk -v us="$1" 'BEGIN { printf "%.1f", us / 1000 }'; }
 
 for preset in "${presets[@]}"; do
   build="build/$preset"

@@ -74,22 +74,12 @@ start_map_listener || die "xev did not start listening within ${WAIT}s"
 # the start-up time in microseconds, app_pid to the pid of /usr/bin/time and app_window to the
 # window.
 launch() {
-  local run=$1 program=$2 title=$3 line window name start end
+  local run=$1 program=$2 title=$3 start
   start=$EPOCHREALTIME
   /usr/bin/time -v -o "$work/time.$run" "$program" >"$work/app.$run.log" 2>&1 &
   app_pid=$!
-  while :; do
-    IFS= read -r -t "$WAIT" -u 4 line || die "run $run: no window was mapped within ${WAIT}s"
-    [[ "$line" == MapNotify* ]] || continue
-    end=$EPOCHREALTIME
-    IFS= read -r -t "$WAIT" -u 4 line || die "run $run: xev stopped"
-    window=$(sed -n 's/.* window \(0x[0-9a-f]*\),.*/\1/p' <<<"$line")
-    name=$(xprop -id "$window" WM_NAME 2>/dev/null || true)
-    [ "$name" = "WM_NAME(STRING) = \"$title\"" ] && break
-  done
-  app_window=$window
-  # The clock's text has a locale's decimal separator: keep the digits, microseconds since the epoch.
-  elapsed_us=$((10#${end//[!0-9]/} - 10#${start//[!0-9]/}))
+  await_mapped_window "$start" "$title" || die "run $run: no window was mapped within ${WAIT}s"
+  app_window=$mapped_window
 }
 
 # Closes the program with Escape and waits for it to end.
@@ -132,24 +122,19 @@ for ((run = 1; run <= runs; run++)); do
   done
 done
 
-ms() { LC_ALL=C awk -v us="$1" 'BEGIN { printf "%.1f", us / 1000 }'; }
 mib() { LC_ALL=C awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
 ratio() { LC_ALL=C awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
-median() {
-  tr ' ' '\n' <<<"$1" | grep . | sort -n |
-    LC_ALL=C awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
 largest() { tr ' ' '\n' <<<"$1" | grep . | sort -n | tail -n1; }
 smallest() { tr ' ' '\n' <<<"$1" | grep . | sort -n | head -n1; }
 verdict() { if LC_ALL=C awk -v a="$1" -v b="$2" 'BEGIN { exit !(a <= b) }'; then echo "within"; else echo "over"; fi; }
 
 declare -A MEDIAN PEAK
 for who in "${NAMES[@]}"; do
-  MEDIAN[$who]=$(median "${TIMES[$who]}")
+  MEDIAN[$who]=$(median ${TIMES[$who]})
   PEAK[$who]=$(largest "${RSS[$who]}")
   printf '%-8s start-up to window mapped over %d runs: median %s ms, min %s ms, max %s ms; peak memory %s MiB (median %s MiB)\n' \
     "$who" "$runs" "$(ms "${MEDIAN[$who]}")" "$(ms "$(smallest "${TIMES[$who]}")")" \
-    "$(ms "$(largest "${TIMES[$who]}")")" "$(mib "${PEAK[$who]}")" "$(mib "$(median "${RSS[$who]}")")"
+    "$(ms "$(largest "${TIMES[$who]}")")" "$(mib "${PEAK[$who]}")" "$(mib "$(median ${RSS[$who]})")"
 done
 time_ratio=$(ratio "${MEDIAN[program]}" "${MEDIAN[minimal]}")
 memory_ratio=$(ratio "${PEAK[program]}" "${PEAK[minimal]}")

@@ -3,13 +3,7 @@
 // made from a template in memory, with a label, an edit and a button, run by a GetMessage /
 // IsDialogMessage loop; Esc, Enter or the close command end it. bench/startup-wine.sh starts it
 // beside quelmire.exe.
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "windows_api.h"
 
 #include <commctrl.h>
 

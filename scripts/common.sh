@@ -151,6 +151,30 @@ start_map_listener() {
   done
 }
 
+# After a launch at $1 (an EPOCHREALTIME reading), waits on the map listener for a window titled
+# $2 to be mapped. Sets mapped_window and elapsed_us, the microseconds from the launch to the
+# mapping. Returns 1 when the listener stops or nothing is mapped within $WAIT seconds.
+await_mapped_window() {
+  local start=$1 title=$2 line end
+  while :; do
+    IFS= read -r -t "${WAIT:-10}" -u 4 line || return 1
+    [[ "$line" == MapNotify* ]] || continue
+    end=$EPOCHREALTIME
+    IFS= read -r -t "${WAIT:-10}" -u 4 line || return 1
+    mapped_window=$(sed -n 's/.* window \(0x[0-9a-f]*\),.*/\1/p' <<<"$line")
+    [ "$(xprop -id "$mapped_window" WM_NAME 2>/dev/null)" = "WM_NAME(STRING) = \"$title\"" ] && break
+  done
+  # The clock's text has a locale's decimal separator: keep the digits, microseconds since the epoch.
+  elapsed_us=$((10#${end//[!0-9]/} - 10#${start//[!0-9]/}))
+}
+
+# The median of the numbers given, and microseconds as milliseconds: for the benchmarks' reports.
+median() {
+  printf '%s\n' "$@" | grep . | sort -n | LC_ALL=C awk '{ v[NR] = $1 } END {
+    if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+ms() { LC_ALL=C awk -v us="$1" 'BEGIN { printf "%.1f", us / 1000 }'; }
+
 # Keeps the desktop's settings from the program: X11, no input method, no scaling, and a runtime
 # directory of its own in $work.
 isolate_x11_session() {

@@ -16,6 +16,8 @@ namespace {
 
 using win32::HandleOf;
 using win32::NativeOf;
+using win32::Utf8;
+using win32::Wide;
 
 // What the backend keeps of one of its dialogs, from its creation to its WM_NCDESTROY.
 struct Dialog {
@@ -39,29 +41,6 @@ Dialog* Find(HWND window) {
 
 HINSTANCE ProgramModule() {
   return GetModuleHandleW(nullptr);
-}
-
-std::wstring Wide(std::string_view text) {
-  if (text.empty()) {
-    return {};
-  }
-  const int size = static_cast<int>(text.size());
-  const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), length);
-  return wide;
-}
-
-std::string Utf8(std::wstring_view text) {
-  if (text.empty()) {
-    return {};
-  }
-  const int size = static_cast<int>(text.size());
-  const int length =
-      WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
-  std::string narrow(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), size, narrow.data(), length, nullptr, nullptr);
-  return narrow;
 }
 
 bool IsEdit(HWND control) {

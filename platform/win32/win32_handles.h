@@ -5,15 +5,8 @@
 // the class library's types.h in one translation unit.
 #pragma once
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
-
 #include "backend.h"
+#include "windows_api.h"
 
 namespace win32 {
 

@@ -49,9 +49,10 @@ struct Colour {
   bool transparent;
 };
 
-// The value of the "c" (colour display) key: "None" or "#RRGGBB".
-Colour ParseColour(std::string_view spec, std::string_view line) {
-  const std::vector<std::string_view> words = Words(spec);
+// The colour of the "c" (colour display) key among the keys and values after a colour's
+// characters: "None" or "#RRGGBB".
+Colour ParseColour(std::string_view keys, std::string_view line) {
+  const std::vector<std::string_view> words = Words(keys);
   for (std::size_t i = 0; i + 1 < words.size(); i += 2) {
     if (words[i] != "c") continue;
     const std::string_view value = words[i + 1];

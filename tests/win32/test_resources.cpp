@@ -244,6 +244,16 @@ void ExpectControlContent(Reader& in, const res::ControlTemplate& control) {
   EXPECT_EQ(in.Word(), 0) << "no creation data";
 }
 
+// What both forms of template hold after the control count, in the same order: the rectangle, no
+// menu, the default window class, the caption and the font's size.
+void ExpectFrameCaptionAndFontSize(Reader& in, const res::DialogTemplate& dialog) {
+  ExpectRect(in, dialog.rect);
+  ExpectEmpty(in.NameOrNumber(), "menu");
+  ExpectEmpty(in.NameOrNumber(), "window class");
+  EXPECT_EQ(in.String(), Wide(dialog.caption));
+  EXPECT_EQ(in.Word(), dialog.font.pointSize);
+}
+
 // DLGTEMPLATEEX and its DLGITEMTEMPLATEEX items.
 void ExpectExtendedTemplate(Reader& in, const res::DialogTemplate& dialog) {
   EXPECT_EQ(in.Word(), 1) << "dlgVer";
@@ -252,12 +262,8 @@ void ExpectExtendedTemplate(Reader& in, const res::DialogTemplate& dialog) {
   EXPECT_EQ(in.Dword(), StyleOf(dialog.exStyle, {kExStyleValues})) << "exStyle";
   EXPECT_EQ(in.Dword(), StyleOf(dialog.style, {kDialogStyleValues})) << "style";
   ASSERT_EQ(in.Word(), dialog.controls.size());
-  ExpectRect(in, dialog.rect);
-  ExpectEmpty(in.NameOrNumber(), "menu");
-  ExpectEmpty(in.NameOrNumber(), "window class");
-  EXPECT_EQ(in.String(), Wide(dialog.caption));
-  ASSERT_NE(dialog.style & res::kSetFont, 0U);
-  EXPECT_EQ(in.Word(), dialog.font.pointSize);
+  ASSERT_NE(dialog.style & res::kSetFont, 0U);  // else no font follows the caption
+  ExpectFrameCaptionAndFontSize(in, dialog);
   EXPECT_EQ(in.Word(), dialog.font.weight);
   EXPECT_EQ(in.Byte(), dialog.font.italic ? 1 : 0);
   ASSERT_EQ(dialog.font.charset, res::FontCharset::Default);
@@ -281,12 +287,8 @@ void ExpectClassicTemplate(Reader& in, const res::DialogTemplate& dialog) {
   EXPECT_EQ(in.Dword(), StyleOf(dialog.style, {kDialogStyleValues})) << "style";
   EXPECT_EQ(in.Dword(), StyleOf(dialog.exStyle, {kExStyleValues})) << "exStyle";
   ASSERT_EQ(in.Word(), dialog.controls.size());
-  ExpectRect(in, dialog.rect);
-  ExpectEmpty(in.NameOrNumber(), "menu");
-  ExpectEmpty(in.NameOrNumber(), "window class");
-  EXPECT_EQ(in.String(), Wide(dialog.caption));
-  ASSERT_NE(dialog.style & res::kSetFont, 0U);
-  EXPECT_EQ(in.Word(), dialog.font.pointSize);
+  ASSERT_NE(dialog.style & res::kSetFont, 0U);  // else no font follows the caption
+  ExpectFrameCaptionAndFontSize(in, dialog);
   EXPECT_EQ(in.String(), Wide(dialog.font.face));
 
   for (const res::ControlTemplate& control : dialog.controls) {
