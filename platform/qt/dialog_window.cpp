@@ -146,10 +146,6 @@ QMargins FrameAllowance(const QWidget* owner) {
   return {border, style->pixelMetric(QStyle::PM_TitleBarHeight) + border, border, border};
 }
 
-QSize FramedSize(QSize size, const QMargins& frame) {
-  return size.grownBy(frame);
-}
-
 }  // namespace
 
 QFont FontFittingScreen(const res::DialogTemplate& dialog, const QScreen* screen) {
@@ -161,13 +157,13 @@ QFont FontFittingScreen(const res::DialogTemplate& dialog, const QScreen* screen
   // its buttons out of reach: the font, and with it every dialog unit, shrinks until the framed
   // dialog fits, down to half its size.
   const QSize available = screen->availableGeometry().size();
+  const QMargins frame = FrameAllowance(nullptr);
   const double full = font.pointSizeF();
   for (int step = 0; step < 20; ++step) {  // 2.5% a step
     font.setPointSizeF(full * (1.0 - 0.025 * step));
     const DialogUnits units = UnitsFor(dialog, font);
-    const QSize size(units.X(dialog.rect.cx), units.Y(dialog.rect.cy));
-    if (FramedSize(size, FrameAllowance(nullptr)).boundedTo(available) ==
-        FramedSize(size, FrameAllowance(nullptr))) {
+    const QSize framed = QSize(units.X(dialog.rect.cx), units.Y(dialog.rect.cy)).grownBy(frame);
+    if (framed.width() <= available.width() && framed.height() <= available.height()) {
       break;
     }
   }
@@ -183,7 +179,7 @@ void PlaceOverOwnerWithinScreen(QWidget* window) {
   const QMargins frame = window->windowHandle() != nullptr && window->isVisible()
                              ? window->windowHandle()->frameMargins()
                              : FrameAllowance(owner);
-  const QSize framed = FramedSize(window->size(), frame);
+  const QSize framed = window->size().grownBy(frame);
   // An owned box opens centred over its owner, as the box that reports on its fields; the
   // frame stays on the screen, its top left corner first when it is larger.
   QPoint topLeft = window->frameGeometry().topLeft();
