@@ -23,7 +23,7 @@ set(generated_res version.h)
 
 set(standard_headers
   algorithm any array atomic bit bitset cassert cctype cerrno cfenv cfloat charconv chrono cinttypes
-  climits cmath compare concepts cstddef cstdint cstdio cstdlib cstring ctime cwchar exception
+  climits clocale cmath compare concepts cstddef cstdint cstdio cstdlib cstring ctime cwchar exception
   functional initializer_list iomanip ios iosfwd iostream istream iterator limits locale map memory
   numbers numeric optional ostream random ranges ratio set span sstream stdexcept string
   string_view system_error tuple type_traits unordered_map unordered_set utility variant vector)

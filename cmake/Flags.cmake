@@ -7,10 +7,18 @@ if(QUELMIRE_WERROR)
 endif()
 
 add_compile_options(-ffp-contract=off -fno-fast-math)
-if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(i.86|x86)$" OR
+# WebAssembly computes in the operations' own types whatever processor the toolchain names
+# (emscripten's says x86).
+if(NOT EMSCRIPTEN AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(i.86|x86)$" OR
    (CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64" AND CMAKE_SIZEOF_VOID_P EQUAL 4))
   # 32-bit x86 would otherwise use the x87 unit and its extended precision.
   add_compile_options(-msse2 -mfpmath=sse)
+endif()
+
+if(EMSCRIPTEN)
+  # wasm-ld only warns when it links a call to a function whose signature it sees differently, and
+  # puts a trap in its place; such a program dies at the call.
+  add_link_options(-Wl,--fatal-warnings)
 endif()
 
 if(QUELMIRE_SANITIZE)

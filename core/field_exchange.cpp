@@ -25,12 +25,19 @@ void ExchangeRun::Exchange(int controlId, Number& value, NumberType type, Parse 
   value = *parsed;
 }
 
+// The readers are called from lambdas rather than passed by address: taken by address before
+// anything here has instantiated the std::optional they return, clang for WebAssembly declares
+// them with a signature of its own, which the linker meets with a trap in place of the call.
 void ExchangeRun::Field(int controlId, std::uint32_t& value) {
-  Exchange(controlId, value, NumberType::UnsignedInteger, ParseUnsigned, FormatUnsigned);
+  Exchange(
+      controlId, value, NumberType::UnsignedInteger,
+      [](std::string_view text) { return ParseUnsigned(text); }, FormatUnsigned);
 }
 
 void ExchangeRun::Field(int controlId, float& value) {
-  Exchange(controlId, value, NumberType::Float, ParseDuration, FormatDuration);
+  Exchange(
+      controlId, value, NumberType::Float,
+      [](std::string_view text) { return ParseDuration(text); }, FormatDuration);
 }
 
 std::optional<ParseFailure> Exchange(EffectValues& values, ExchangeDirection direction,

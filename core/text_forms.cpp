@@ -6,6 +6,22 @@
 #include <limits>
 #include <system_error>
 
+// The floating-point forms come from <charconv> where the standard library has it for floating
+// point (libc++ before version 20 has not: WebAssembly's emscripten, for one), and otherwise from
+// the C library's %g and strtod, which give the same digits and the same correctly rounded values.
+// Defining QUELMIRE_TEXT_FORMS_C_LIBRARY chooses the second way anywhere, so that it is tested on
+// every build machine.
+#if !defined(__cpp_lib_to_chars) && !defined(QUELMIRE_TEXT_FORMS_C_LIBRARY)
+#define QUELMIRE_TEXT_FORMS_C_LIBRARY 1
+#endif
+#if defined(QUELMIRE_TEXT_FORMS_C_LIBRARY)
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#endif
+
 namespace {
 
 bool IsBlank(char c) {
@@ -101,6 +117,65 @@ std::optional<float> NarrowToFloat(double value) {
   return std::nullopt;
 }
 
+#if defined(QUELMIRE_TEXT_FORMS_C_LIBRARY)
+
+// The C library writes and reads the decimal point of the user's locale; the forms always have a
+// point, so this puts one in place of the other.
+std::string ReplaceOnce(std::string_view text, std::string_view from, std::string_view to) {
+  const std::size_t at = from == to ? std::string_view::npos : text.find(from);
+  if (at == std::string_view::npos) {
+    return std::string(text);
+  }
+  std::string result(text.substr(0, at));
+  result += to;
+  result += text.substr(at + from.size());
+  return result;
+}
+
+std::string_view LocaleDecimalPoint() {
+  const char* point = std::localeconv()->decimal_point;
+  return point != nullptr && *point != '\0' ? point : ".";
+}
+
+std::string WriteSixSignificantDigits(double value) {
+  std::array<char, 64> buffer{};
+  const int length = std::snprintf(buffer.data(), buffer.size(), "%.6g", value);
+  return ReplaceOnce({buffer.data(), static_cast<std::size_t>(length)}, LocaleDecimalPoint(), ".");
+}
+
+// Reads digits with an optional point and exponent, already checked by ScanDecimal, as
+// from_chars does: result_out_of_range where the value is beyond a double's range either way.
+std::errc ReadDouble(std::string_view text, double& value) {
+  const std::string copy = ReplaceOnce(text, ".", LocaleDecimalPoint());
+  errno = 0;
+  char* end = nullptr;
+  value = std::strtod(copy.c_str(), &end);
+  if (end != copy.c_str() + copy.size()) {
+    return std::errc::invalid_argument;
+  }
+  return errno == ERANGE ? std::errc::result_out_of_range : std::errc{};
+}
+
+#else
+
+std::string WriteSixSignificantDigits(double value) {
+  std::array<char, 64> buffer{};
+  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                    std::chars_format::general, 6);
+  return {buffer.data(), result.ptr};
+}
+
+std::errc ReadDouble(std::string_view text, double& value) {
+  const auto [end, error] =
+      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+  if (error == std::errc{} && end != text.data() + text.size()) {
+    return std::errc::invalid_argument;
+  }
+  return error;
+}
+
+#endif
+
 }  // namespace
 
 std::string FormatUnsigned(std::uint32_t value) {
@@ -110,10 +185,7 @@ std::string FormatUnsigned(std::uint32_t value) {
 }
 
 std::string FormatDuration(float value) {
-  std::array<char, 64> buffer{};
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
-                                    static_cast<double>(value), std::chars_format::general, 6);
-  return {buffer.data(), result.ptr};
+  return WriteSixSignificantDigits(static_cast<double>(value));
 }
 
 std::optional<std::uint32_t> ParseUnsigned(std::string_view text) {
@@ -145,14 +217,13 @@ std::optional<float> ParseDuration(std::string_view text) {
     text.remove_prefix(1);  // from_chars takes no plus sign; the sign is put back below
   }
   double magnitude = 0.0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), magnitude,
-                                            std::chars_format::general);
+  const std::errc error = ReadDouble(text, magnitude);
   if (error == std::errc::result_out_of_range) {
     if (shape.leadingExponent >= 0) {
       return std::nullopt;  // beyond double, so beyond single precision
     }
     magnitude = 0.0;  // below the smallest double: it narrows to zero
-  } else if (error != std::errc{} || end != text.data() + text.size()) {
+  } else if (error != std::errc{}) {
     return std::nullopt;
   }
   return NarrowToFloat(negative ? -magnitude : magnitude);

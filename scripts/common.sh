@@ -30,6 +30,10 @@ ensure_packages() {
 BUILD_PACKAGES=(build-essential cmake ninja-build qt6-base-dev qt6-qpa-plugins qt6-wayland libgl-dev
   libxcb1-dev fonts-dejavu-core)
 
+# What the WebAssembly build needs: Debian's emscripten (with its Node and acorn), a compiler for
+# the build machine, and GoogleTest's sources.
+WASM_PACKAGES=(emscripten cmake ninja-build build-essential googletest)
+
 # Configures and builds one preset.
 build_preset() {
   cmake --preset "$1" >/dev/null
