@@ -1,6 +1,6 @@
-#include "quelmire_app.h"
+#include "app/quelmire_app.h"
 
-#include "quelmire_dlg.h"
+#include "ui/quelmire_dlg.h"
 
 const MessageMapEntry kQuelmireAppEntries[] = {
     OnCommand(0, ID_HELP, Bind<&CWinApp::OnHelp>),

@@ -1,7 +1,7 @@
 // The application: runs the calculator dialog as the main window, then ends the program.
 #pragma once
 
-#include "framework.h"
+#include "platform/framework.h"
 
 class CQuelmireApp : public CWinApp {
  public:

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "field_exchange.h"
+#include "core/field_exchange.h"
+#include "core/text_forms.h"
 #include "field_texts_fake.h"
-#include "text_forms.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // made from a template in memory, with a label, an edit and a button, run by a GetMessage /
 // IsDialogMessage loop; Esc, Enter or the close command end it. bench/startup-wine.sh starts it
 // beside quelmire.exe.
-#include "windows_api.h"
+#include "platform/backends/win32/windows_api.h"
 
 #include <commctrl.h>
 

@@ -1,25 +1,18 @@
 cmake_minimum_required(VERSION 3.25)
-# The include rules of the layers, checked over the sources in SOURCE_DIR; writes STAMP on success.
+# The include rules that the targets' include folders leave to a script, checked over the sources
+# in SOURCE_DIR; writes STAMP on success.
 #
-# Each layer is a folder and may include, by "name", only files of the folders (or the single
-# files) it lists; by <name>, only the C++ standard library, unless it is a backend, which may
-# include its toolkit. Dependencies so point one way: app -> ui -> class library (platform) ->
-# core, with res as data that the class library reads; a backend sits beneath the class library
-# and sees of it only backend.h. Across all layers, no file may reach itself through its includes.
-set(layers core res platform platform/qt platform/win32 ui app)
-set(uses_core core)
-set(uses_res res core platform/types.h)
-set(uses_platform platform core res)
-set(uses_platform/qt platform/qt platform core res)
-set(uses_platform/win32 platform/win32 platform/backend.h res core)
-set(uses_ui ui platform core res)
-set(uses_app app ui platform core res)
-# backend.h sits between the class library and the backends, which include it beside their
-# toolkit's headers: it may use nothing of the class library, whose names a toolkit may define too.
-set(uses_platform/backend.h res)
-set(toolkit_layers platform/qt platform/win32)
-# Files the build makes, by the folder they belong to.
-set(generated_res version.h)
+# Which layer may include which is the build's business: each header is reached only through the
+# include folder of the target that owns it (cmake/Layers.cmake), so a file that includes a layer
+# its target does not link fails to compile. What remains is checked here: a project header is
+# named by its path from the project's root, never with "..", so that only the include folders
+# decide; by <name>, a layer includes only the C++ standard library, unless it is a backend, which
+# may include its toolkit; and no file reaches itself through its includes.
+set(layers core res platform platform/seam platform/backends/qt platform/backends/win32
+    platform/backends/headless ui app)
+set(toolkit_layers platform/backends/qt platform/backends/win32)
+# Files the build makes, by their path from the root.
+set(generated res/version.h)
 
 set(standard_headers
   algorithm any array atomic bit bitset cassert cctype cerrno cfenv cfloat charconv chrono cinttypes
@@ -31,29 +24,20 @@ set(standard_headers
 set(failures "")
 set(all_files "")
 
-# Sets `out` to the project file that `name`, included from `file` of `layer`, names; empty when
-# none of the folders or files the file may use has it.
-function(resolve layer file name out)
+# Sets `out` to the project file that `name`, included from `file`, names: a path from the root,
+# or a file beside the includer (the xpm images beside res/resources.cpp); empty when there is none.
+function(resolve file name out)
+  get_filename_component(folder ${file} DIRECTORY)
   set(found "")
-  set(uses ${uses_${layer}})
-  if(DEFINED uses_${file})
-    set(uses ${uses_${file}})
+  if(name MATCHES "(^|/)\\.\\.(/|$)")
+    set(found "")
+  elseif(EXISTS ${SOURCE_DIR}/${name} AND NOT IS_DIRECTORY ${SOURCE_DIR}/${name})
+    set(found ${name})
+  elseif(name IN_LIST generated)
+    set(found ${name})
+  elseif(EXISTS ${SOURCE_DIR}/${folder}/${name} AND NOT name MATCHES "\\.h$")
+    set(found ${folder}/${name})
   endif()
-  foreach(use IN LISTS uses)
-    if(IS_DIRECTORY ${SOURCE_DIR}/${use})
-      if(EXISTS ${SOURCE_DIR}/${use}/${name} AND NOT IS_DIRECTORY ${SOURCE_DIR}/${use}/${name})
-        set(found ${use}/${name})
-        break()
-      endif()
-      if(name IN_LIST generated_${use})
-        set(found ${use}/${name})
-        break()
-      endif()
-    elseif(use MATCHES "/${name}$" OR use STREQUAL name)
-      set(found ${use})
-      break()
-    endif()
-  endforeach()
   set(${out} "${found}" PARENT_SCOPE)
 endfunction()
 
@@ -72,9 +56,10 @@ foreach(layer IN LISTS layers)
           list(APPEND failures "${file}: <${CMAKE_MATCH_1}> is not a standard library header")
         endif()
       elseif(line MATCHES "\"([^\"]+)\"")
-        resolve(${layer} ${file} ${CMAKE_MATCH_1} target)
+        resolve(${file} ${CMAKE_MATCH_1} target)
         if(target STREQUAL "")
-          list(APPEND failures "${file}: \"${CMAKE_MATCH_1}\" is not a file that it may use")
+          list(APPEND failures
+               "${file}: \"${CMAKE_MATCH_1}\" names no project file by its path from the root")
         else()
           list(APPEND edges_${file} ${target})
         endif()

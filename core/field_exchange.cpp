@@ -1,6 +1,6 @@
-#include "field_exchange.h"
+#include "core/field_exchange.h"
 
-#include "text_forms.h"
+#include "core/text_forms.h"
 
 std::string_view ParseFailure::Message() const {
   return type == NumberType::Float ? kDurationParseMessage : kUnsignedParseMessage;

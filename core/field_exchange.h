@@ -11,8 +11,8 @@
 #include <string_view>
 #include <variant>
 
-#include "control_ids.h"
-#include "poison.h"
+#include "core/control_ids.h"
+#include "core/poison.h"
 
 enum class ExchangeDirection {
   ToFields,    // values into texts; cannot fail

@@ -1,4 +1,4 @@
-#include "poison.h"
+#include "core/poison.h"
 
 #include <cfloat>
 #include <limits>

@@ -28,11 +28,11 @@
 #include <variant>
 #include <vector>
 
-#include "field_exchange.h"
+#include "core/field_exchange.h"
+#include "core/poison.h"
+#include "core/text_forms.h"
 #include "field_texts_fake.h"
 #include "fuzz_support.h"
-#include "poison.h"
-#include "text_forms.h"
 
 namespace {
 

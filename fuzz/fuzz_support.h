@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "poison.h"
-#include "text_forms.h"
+#include "core/poison.h"
+#include "core/text_forms.h"
 
 namespace fuzz {
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/text_forms.h"
 #include "fuzz_support.h"
-#include "text_forms.h"
 
 namespace {
 

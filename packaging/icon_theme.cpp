@@ -13,8 +13,8 @@
 #include <QString>
 #include <cstdio>
 
-#include "resource.h"
-#include "resource_format.h"
+#include "res/resource.h"
+#include "res/resource_format.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

@@ -1,12 +1,12 @@
-#include "application.h"
+#include "platform/application.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "backend.h"
-#include "resource_lookup.h"
-#include "version.h"
+#include "platform/resource_lookup.h"
+#include "platform/seam/seam.h"
+#include "res/version.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ int AfxWinMain() {
   if (app == nullptr || !app->InitInstance()) {
     return 0;
   }
-  return backend::RunMessageLoop();
+  return seam::RunMessageLoop();
 }
 
 CWinApp* AfxGetApp() {
@@ -82,11 +82,11 @@ HINSTANCE AfxFindResourceHandle(int, ResourceType) {
 
 HICON LoadIconA(HINSTANCE hInstance, int nID) {
   const res::IconGroup* group = hInstance != nullptr ? res::Find(hInstance->icons, nID) : nullptr;
-  return group != nullptr ? backend::LoadIconGroup(*group) : nullptr;
+  return group != nullptr ? seam::LoadIconGroup(*group) : nullptr;
 }
 
 int GetSystemMetrics(int nIndex) {
-  return backend::SystemMetric(nIndex);
+  return seam::SystemMetric(nIndex);
 }
 
 void MissingResource(std::string_view kind, int id) {

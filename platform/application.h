@@ -3,8 +3,8 @@
 // entry calls its InitInstance once.
 #pragma once
 
-#include "cmd_target.h"
-#include "types.h"
+#include "platform/cmd_target.h"
+#include "platform/types.h"
 
 class CWnd;
 

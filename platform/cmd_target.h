@@ -2,8 +2,8 @@
 // the row's handler. What a message no row takes gets is left to the caller.
 #pragma once
 
-#include "message_map.h"
-#include "types.h"
+#include "platform/message_map.h"
+#include "platform/types.h"
 
 class CCmdTarget {
  public:

@@ -1,7 +1,7 @@
-#include "data_exchange.h"
+#include "platform/data_exchange.h"
 
-#include "application.h"
-#include "window.h"
+#include "platform/application.h"
+#include "platform/window.h"
 
 CDataExchange::CDataExchange(CWnd* pDlgWnd, BOOL bSaveAndValidate)
     : m_bSaveAndValidate(bSaveAndValidate),
@@ -11,19 +11,19 @@ CDataExchange::CDataExchange(CWnd* pDlgWnd, BOOL bSaveAndValidate)
 
 std::string CDataExchange::ReadText(int controlId) {
   HWND edit = m_pDlgWnd->GetDlgItem(controlId);
-  return edit != nullptr ? backend::ControlText(edit) : std::string();
+  return edit != nullptr ? seam::ControlText(edit) : std::string();
 }
 
 void CDataExchange::WriteText(int controlId, std::string_view text) {
   if (HWND edit = m_pDlgWnd->GetDlgItem(controlId)) {
-    backend::SetControlText(edit, text);
+    seam::SetControlText(edit, text);
   }
 }
 
 void CDataExchange::ReportFailure(const ParseFailure& failure) {
-  backend::ShowWarning(m_pDlgWnd->GetSafeHwnd(), AfxGetAppName(), failure.Message());
+  seam::ShowWarning(m_pDlgWnd->GetSafeHwnd(), AfxGetAppName(), failure.Message());
   if (HWND edit = m_pDlgWnd->GetDlgItem(failure.controlId)) {
-    backend::FocusAndSelect(edit);
+    seam::FocusAndSelect(edit);
   }
 }
 

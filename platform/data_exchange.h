@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "field_exchange.h"
-#include "types.h"
+#include "core/field_exchange.h"
+#include "platform/types.h"
 
 class CWnd;
 

@@ -2,14 +2,14 @@
 // object. The program takes no command line; only its name goes on to the window system.
 #include <cstdlib>
 
-#include "application.h"
-#include "backend.h"
+#include "platform/application.h"
+#include "platform/seam/seam.h"
 
 int main(int argc, char* argv[]) {
-  if (!backend::Start(argc, argv)) {
+  if (!seam::Start(argc, argv)) {
     return EXIT_FAILURE;
   }
   const int status = AfxWinMain();
-  backend::Stop();
+  seam::Stop();
   return status;
 }

@@ -7,7 +7,7 @@
 #include <span>
 #include <type_traits>
 
-#include "types.h"
+#include "platform/types.h"
 
 class CCmdTarget;
 

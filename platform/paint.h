@@ -2,7 +2,7 @@
 // drawn into it. CPaintDC begins and ends the painting of one WM_PAINT.
 #pragma once
 
-#include "types.h"
+#include "platform/types.h"
 
 class CWnd;
 

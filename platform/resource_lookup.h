@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "resource_format.h"
+#include "res/resource_format.h"
 
 [[noreturn]] void MissingResource(std::string_view kind, int id);
 

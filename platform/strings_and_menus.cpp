@@ -1,10 +1,10 @@
-#include "strings_and_menus.h"
+#include "platform/strings_and_menus.h"
 
 #include <map>
 
-#include "application.h"
-#include "backend.h"
-#include "resource_lookup.h"
+#include "platform/application.h"
+#include "platform/resource_lookup.h"
+#include "platform/seam/seam.h"
 
 BOOL CString::LoadStringA(UINT nID) {
   HINSTANCE module = AfxGetResourceHandle();
@@ -30,9 +30,9 @@ BOOL CMenu::AppendMenuA(UINT nFlags, UINT_PTR nIDNewItem, const char* lpszNewIte
     return FALSE;
   }
   if ((nFlags & MF_SEPARATOR) != 0) {
-    backend::AppendSeparator(m_hMenu);
+    seam::AppendSeparator(m_hMenu);
   } else {
-    backend::AppendItem(m_hMenu, nIDNewItem, lpszNewItem != nullptr ? lpszNewItem : "");
+    seam::AppendItem(m_hMenu, nIDNewItem, lpszNewItem != nullptr ? lpszNewItem : "");
   }
   return TRUE;
 }

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "types.h"
+#include "platform/types.h"
 
 class CString {
  public:

@@ -5,10 +5,9 @@
 
 #include <cstdint>
 
-struct WindowObject;
-struct IconObject;
-struct PaintObject;
-struct MenuObject;
+#include "core/control_ids.h"
+#include "platform/seam/vocabulary.h"
+
 namespace res {
 struct ResourceModule;
 }
@@ -44,35 +43,31 @@ constexpr WPARAM MAKEWPARAM(unsigned low, unsigned high) {
 }
 
 // Messages.
-inline constexpr UINT WM_PAINT = 0x000F;
-inline constexpr UINT WM_CLOSE = 0x0010;
-inline constexpr UINT WM_QUERYDRAGICON = 0x0037;
-inline constexpr UINT WM_ICONERASEBKGND = 0x0027;
-inline constexpr UINT WM_HELP = 0x0053;
-inline constexpr UINT WM_SETICON = 0x0080;
-inline constexpr UINT WM_COMMAND = 0x0111;
-inline constexpr UINT WM_SYSCOMMAND = 0x0112;
+inline constexpr UINT WM_PAINT = seam::message::kPaint;
+inline constexpr UINT WM_CLOSE = seam::message::kClose;
+inline constexpr UINT WM_QUERYDRAGICON = seam::message::kQueryDragIcon;
+inline constexpr UINT WM_ICONERASEBKGND = seam::message::kIconEraseBackground;
+inline constexpr UINT WM_HELP = seam::message::kHelp;
+inline constexpr UINT WM_SETICON = seam::message::kSetIcon;
+inline constexpr UINT WM_COMMAND = seam::message::kCommand;
+inline constexpr UINT WM_SYSCOMMAND = seam::message::kSysCommand;
 
 // Notification codes of WM_COMMAND.
-inline constexpr UINT BN_CLICKED = 0;
+inline constexpr UINT BN_CLICKED = seam::kButtonClicked;
 
 // System commands.
-inline constexpr UINT SC_CLOSE = 0xF060;
+inline constexpr UINT SC_CLOSE = seam::kSystemClose;
 
 // Commands.
-inline constexpr UINT ID_HELP = 0xE146;
-
-// Results of a dialog, and the identifiers of its OK and Cancel buttons.
-inline constexpr int IDOK = 1;
-inline constexpr int IDCANCEL = 2;
+inline constexpr UINT ID_HELP = seam::kHelpCommand;
 
 // WM_SETICON's sizes.
-inline constexpr WPARAM ICON_SMALL = 0;
-inline constexpr WPARAM ICON_BIG = 1;
+inline constexpr WPARAM ICON_SMALL = seam::kIconSmall;
+inline constexpr WPARAM ICON_BIG = seam::kIconBig;
 
 // System metrics.
-inline constexpr int SM_CXICON = 11;
-inline constexpr int SM_CYICON = 12;
+inline constexpr int SM_CXICON = seam::kMetricIconWidth;
+inline constexpr int SM_CYICON = seam::kMetricIconHeight;
 
 // Menu item flags.
 inline constexpr UINT MF_STRING = 0x0000;

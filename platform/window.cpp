@@ -1,8 +1,8 @@
-#include "window.h"
+#include "platform/window.h"
 
-#include "application.h"
-#include "data_exchange.h"
-#include "resource_lookup.h"
+#include "platform/application.h"
+#include "platform/data_exchange.h"
+#include "platform/resource_lookup.h"
 
 // ---- Windows
 
@@ -41,7 +41,7 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return result;
     }
   }
-  return m_hWnd != nullptr ? backend::DefaultProcessing(m_hWnd, message, wParam, lParam) : 0;
+  return m_hWnd != nullptr ? seam::DefaultProcessing(m_hWnd, message, wParam, lParam) : 0;
 }
 
 BOOL CWnd::UpdateData(BOOL bSaveAndValidate) {
@@ -53,17 +53,17 @@ BOOL CWnd::UpdateData(BOOL bSaveAndValidate) {
 void CWnd::DoDataExchange(CDataExchange*) {}
 
 HWND CWnd::GetDlgItem(int nID) const {
-  return m_hWnd != nullptr ? backend::Control(m_hWnd, nID) : nullptr;
+  return m_hWnd != nullptr ? seam::Control(m_hWnd, nID) : nullptr;
 }
 
 BOOL CWnd::IsIconic() const {
-  return m_hWnd != nullptr && backend::IsMinimised(m_hWnd) ? TRUE : FALSE;
+  return m_hWnd != nullptr && seam::IsMinimised(m_hWnd) ? TRUE : FALSE;
 }
 
 void CWnd::GetClientRect(CRect* rect) const {
   *rect = CRect{};
   if (m_hWnd != nullptr) {
-    const backend::Size size = backend::ClientSize(m_hWnd);
+    const seam::Size size = seam::ClientSize(m_hWnd);
     rect->right = size.cx;
     rect->bottom = size.cy;
   }
@@ -75,7 +75,7 @@ HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon) {
 }
 
 HMENU CWnd::GetSystemMenu(BOOL) const {
-  return m_hWnd != nullptr ? backend::SystemMenu(m_hWnd) : nullptr;
+  return m_hWnd != nullptr ? seam::SystemMenu(m_hWnd) : nullptr;
 }
 
 // ---- Dialogs
@@ -111,18 +111,18 @@ void CDialog::BuildAndInitialise() {
     owner = AfxGetApp()->m_pMainWnd;
   }
   m_hOwner = owner != nullptr ? owner->GetSafeHwnd() : nullptr;
-  m_hWnd = backend::CreateDialogWindow(*module, dialog, m_hOwner, Sink());
+  m_hWnd = seam::CreateDialogWindow(*module, dialog, m_hOwner, Sink());
   // True from OnInitDialog asks for the focus on the first tab stop.
   if (OnInitDialog()) {
-    if (HWND first = backend::FirstTabStop(m_hWnd)) {
-      backend::FocusAndSelect(first);
+    if (HWND first = seam::FirstTabStop(m_hWnd)) {
+      seam::FocusAndSelect(first);
     }
   }
 }
 
 void CDialog::Destroy() {
   if (m_hWnd != nullptr) {
-    backend::DestroyDialogWindow(m_hWnd);
+    seam::DestroyDialogWindow(m_hWnd);
     m_hWnd = nullptr;
   }
 }
@@ -130,7 +130,7 @@ void CDialog::Destroy() {
 BOOL CDialog::Create() {
   BuildAndInitialise();
   if (!m_result) {
-    backend::ShowDialogWindow(m_hWnd);
+    seam::ShowDialogWindow(m_hWnd);
   }
   return TRUE;
 }
@@ -140,12 +140,12 @@ INT_PTR CDialog::DoModal() {
   // OnInitDialog may have ended the dialog already; then there is no loop to run, and starting
   // one would wait for an end that has come.
   if (!m_result) {
-    backend::RunModalLoop(m_hWnd);
+    seam::RunModalLoop(m_hWnd);
   }
   HWND owner = m_hOwner;
   Destroy();
   if (owner != nullptr) {
-    backend::ActivateWindow(owner);  // the owner takes the keyboard back, as it had it before
+    seam::ActivateWindow(owner);  // the owner takes the keyboard back, as it had it before
   }
   return m_result.value_or(IDCANCEL);
 }
@@ -153,7 +153,7 @@ INT_PTR CDialog::DoModal() {
 void CDialog::EndDialog(int nResult) {
   m_result = nResult;
   if (m_hWnd != nullptr) {
-    backend::EndModalLoop(m_hWnd);
+    seam::EndModalLoop(m_hWnd);
   }
 }
 

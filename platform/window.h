@@ -6,9 +6,9 @@
 
 #include <optional>
 
-#include "backend.h"
-#include "cmd_target.h"
-#include "types.h"
+#include "platform/cmd_target.h"
+#include "platform/seam/seam.h"
+#include "platform/types.h"
 
 class CDataExchange;
 
@@ -18,7 +18,7 @@ struct CRect {
   int Height() const { return bottom - top; }
 };
 
-class CWnd : public CCmdTarget, private backend::MessageSink {
+class CWnd : public CCmdTarget, private seam::MessageSink {
  public:
   CWnd() = default;
   CWnd(const CWnd&) = delete;
@@ -44,7 +44,7 @@ class CWnd : public CCmdTarget, private backend::MessageSink {
  protected:
   virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
   // What the backend delivers this window's messages to.
-  backend::MessageSink& Sink() { return *this; }
+  seam::MessageSink& Sink() { return *this; }
 
   HWND m_hWnd = nullptr;
 

@@ -2,7 +2,7 @@
 // value fields (which the exchange table shares).
 #pragma once
 
-#include "control_ids.h"
+#include "core/control_ids.h"
 
 inline constexpr int IDD_ABOUTBOX = 100;
 inline constexpr int IDS_ABOUTBOX = 101;

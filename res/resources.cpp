@@ -2,10 +2,9 @@
 // version block.
 #include <array>
 
-#include "resource.h"
-#include "resource_format.h"
-#include "types.h"
-#include "version.h"
+#include "res/resource.h"
+#include "res/resource_format.h"
+#include "res/version.h"
 
 namespace res {
 namespace {

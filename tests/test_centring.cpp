@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "centring.h"
+#include "ui/centring.h"
 
 namespace {
 

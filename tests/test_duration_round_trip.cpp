@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "poison.h"
-#include "text_forms.h"
+#include "core/poison.h"
+#include "core/text_forms.h"
 
 namespace {
 

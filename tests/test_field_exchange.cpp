@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "field_exchange.h"
+#include "core/field_exchange.h"
+#include "core/text_forms.h"
 #include "field_texts_fake.h"
-#include "text_forms.h"
 
 namespace {
 

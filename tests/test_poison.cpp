@@ -8,7 +8,7 @@
 #include <limits>
 #include <ostream>
 
-#include "poison.h"
+#include "core/poison.h"
 #include "worked_examples.h"
 
 // How a failing case names itself.

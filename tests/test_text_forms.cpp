@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "text_forms.h"
+#include "core/text_forms.h"
 
 namespace {
 

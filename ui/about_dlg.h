@@ -2,7 +2,7 @@
 // exchange, no commands of its own.
 #pragma once
 
-#include "framework.h"
+#include "platform/framework.h"
 
 class CAboutDlg : public CDialog {
  public:

@@ -1,8 +1,8 @@
-#include "quelmire_dlg.h"
+#include "ui/quelmire_dlg.h"
 
-#include "about_dlg.h"
-#include "centring.h"
-#include "field_exchange.h"
+#include "core/field_exchange.h"
+#include "ui/about_dlg.h"
+#include "ui/centring.h"
 
 const MessageMapEntry CQuelmireDlg::messageEntries[] = {
     OnMessage(WM_SYSCOMMAND, Bind<&CQuelmireDlg::OnSysCommand>),

@@ -3,9 +3,9 @@
 // arithmetic and the command sequences are the core's; the window is the layer's.
 #pragma once
 
-#include "framework.h"
-#include "poison.h"
-#include "resource.h"
+#include "core/poison.h"
+#include "platform/framework.h"
+#include "res/resource.h"
 
 class CQuelmireDlg : public CDialog {
  public:

@@ -10,7 +10,7 @@
 
 #include "ico_writer.h"
 #include "rc_script.h"
-#include "resource_format.h"
+#include "res/resource_format.h"
 #include "xpm_image.h"
 
 namespace {

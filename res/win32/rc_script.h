@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "resource_format.h"
+#include "res/resource_format.h"
 
 namespace rcgen {
 

@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-#include "poison.h"
+#include "core/poison.h"
 #include "reference_model.h"
 
 namespace exact {

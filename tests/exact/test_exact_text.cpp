@@ -13,8 +13,8 @@
 #include <optional>
 #include <string>
 
+#include "core/text_forms.h"
 #include "exact_support.h"
-#include "text_forms.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "framework.h"
-#include "resource.h"
+#include "platform/framework.h"
+#include "res/resource.h"
 
 // The thirteen tab stops from OK, which has the first focus; one more Tab comes back to OK.
 inline constexpr std::array<int, 13> kTabOrder{

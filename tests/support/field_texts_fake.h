@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "control_ids.h"
-#include "field_exchange.h"
+#include "core/control_ids.h"
+#include "core/field_exchange.h"
 
 // The control identifiers of the calls in order. Calls beyond the capacity are counted but not
 // kept, and a log that lost some equals no list.

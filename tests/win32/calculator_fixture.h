@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "framework.h"
-#include "quelmire_dlg.h"
-#include "resource.h"
+#include "platform/framework.h"
+#include "res/resource.h"
+#include "ui/quelmire_dlg.h"
 #include "win32_driver.h"
 
 // The eight value fields, in the order the tests list their texts.

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "calculator_fixture.h"
+#include "core/text_forms.h"
 #include "dialog_expectations.h"
 #include "test_app.h"
-#include "text_forms.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // application object whose main window the tests set, then runs the tests.
 #include <gtest/gtest.h>
 
-#include "backend.h"
+#include "platform/seam/seam.h"
 #include "test_app.h"
 
 namespace {
@@ -15,10 +15,10 @@ HelpCountingApp& TheTestApp() {
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
-  if (!backend::Start(argc, argv)) {
+  if (!seam::Start(argc, argv)) {
     return 1;
   }
   const int status = RUN_ALL_TESTS();
-  backend::Stop();
+  seam::Stop();
   return status;
 }

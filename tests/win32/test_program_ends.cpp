@@ -7,9 +7,9 @@
 
 #include <functional>
 
-#include "resource.h"
-#include "text_forms.h"
-#include "types.h"
+#include "core/text_forms.h"
+#include "platform/types.h"
+#include "res/resource.h"
 #include "win32_driver.h"
 
 namespace {

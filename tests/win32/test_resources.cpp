@@ -5,8 +5,8 @@
 // bits, control kinds and version fields is stated here again from <windows.h>, independently of
 // the generator, so that a wrong name in the generator shows up as a wrong value here.
 // Before <windows.h>, whose IDOK and IDCANCEL macros would otherwise rename the constants.
-#include "resource.h"
-#include "resource_format.h"
+#include "res/resource.h"
+#include "res/resource_format.h"
 #include "xpm_image.h"
 
 #include <windows.h>

@@ -1,7 +1,7 @@
 // The driver's side that sees windows.h: every call here is the real Win32 API.
 #include "win32_driver.h"
 
-#include "windows_api.h"
+#include "platform/backends/win32/windows_api.h"
 
 #include <algorithm>
 #include <cstring>

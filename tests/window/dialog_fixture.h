@@ -11,9 +11,9 @@
 #include <QTimer>
 #include <memory>
 
-#include "framework.h"
-#include "qt_handles.h"
-#include "quelmire_dlg.h"
+#include "platform/backends/qt/qt_handles.h"
+#include "platform/framework.h"
+#include "ui/quelmire_dlg.h"
 
 // Opens the calculator as the application's main window, as start-up does, without a modal loop.
 class CalculatorWindow {

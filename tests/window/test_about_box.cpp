@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "dialog_fixture.h"
-#include "resource.h"
-#include "resource_format.h"
+#include "res/resource.h"
+#include "res/resource_format.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <QWindow>
 #include <vector>
 
+#include "core/text_forms.h"
 #include "dialog_expectations.h"
 #include "dialog_fixture.h"
-#include "resource.h"
-#include "text_forms.h"
+#include "res/resource.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "dialog_fixture.h"
-#include "resource.h"
+#include "res/resource.h"
 
 namespace {
 

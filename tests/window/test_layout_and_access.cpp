@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "dialog_fixture.h"
-#include "resource.h"
+#include "res/resource.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // ends with a line on stderr and a failure status, rather than running on with a null.
 #include <gtest/gtest.h>
 
-#include "framework.h"
-#include "resource.h"
-#include "resource_format.h"
+#include "platform/framework.h"
+#include "res/resource.h"
+#include "res/resource_format.h"
 
 namespace {
 

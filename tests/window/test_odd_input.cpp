@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "core/field_exchange.h"
+#include "core/text_forms.h"
 #include "dialog_fixture.h"
-#include "field_exchange.h"
-#include "resource.h"
-#include "text_forms.h"
+#include "res/resource.h"
 
 namespace {
 

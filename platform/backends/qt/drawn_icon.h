@@ -11,7 +11,7 @@
 #include <map>
 #include <vector>
 
-#include "resource_format.h"
+#include "res/resource_format.h"
 
 class DrawnIconEngine : public QIconEngine {
  public:

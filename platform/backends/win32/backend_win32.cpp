@@ -1,9 +1,9 @@
-// The backend on Win32 itself (USER32, GDI32, COMCTL32): the operations of backend.h on real
+// The backend on Win32 itself (USER32, GDI32, COMCTL32): the operations of the seam on real
 // dialogs built by the dialog manager from the templates embedded in the program. Each dialog's
 // window procedure is replaced by one that hands every message to the class library's sink; what
 // the sink leaves to the system goes to the dialog class's own procedure. The keyboard interface
 // (Enter, Esc, Tab, mnemonics), painting, the system menu and the message box are the system's.
-#include "win32_handles.h"  // windows.h, which the other system headers need first
+#include "platform/backends/win32/win32_handles.h"  // windows.h, which the other system headers need first
 
 #include <commctrl.h>
 
@@ -11,6 +11,20 @@
 #include <cstdlib>
 #include <map>
 #include <vector>
+
+// The seam speaks Win32's numbers, so that messages pass through unchanged.
+static_assert(seam::message::kPaint == WM_PAINT);
+static_assert(seam::message::kClose == WM_CLOSE);
+static_assert(seam::message::kIconEraseBackground == WM_ICONERASEBKGND);
+static_assert(seam::message::kQueryDragIcon == WM_QUERYDRAGICON);
+static_assert(seam::message::kHelp == WM_HELP);
+static_assert(seam::message::kSetIcon == WM_SETICON);
+static_assert(seam::message::kCommand == WM_COMMAND);
+static_assert(seam::message::kSysCommand == WM_SYSCOMMAND);
+static_assert(seam::kButtonClicked == BN_CLICKED);
+static_assert(seam::kSystemClose == SC_CLOSE);
+static_assert(seam::kIconSmall == ICON_SMALL && seam::kIconBig == ICON_BIG);
+static_assert(seam::kMetricIconWidth == SM_CXICON && seam::kMetricIconHeight == SM_CYICON);
 
 namespace {
 
@@ -22,7 +36,7 @@ using win32::Wide;
 // What the backend keeps of one of its dialogs, from its creation to its WM_NCDESTROY.
 struct Dialog {
   WNDPROC original = nullptr;  // the dialog class's procedure: the default processing
-  backend::MessageSink* sink = nullptr;
+  seam::MessageSink* sink = nullptr;
   bool inModalLoop = false;
   bool endRequested = false;
   PAINTSTRUCT paint{};  // between BeginPaint and EndPaint
@@ -62,7 +76,7 @@ LRESULT CALLBACK DialogWindowProcedure(HWND window, UINT message, WPARAM wParam,
   if (dialog == nullptr) {
     return DefWindowProcW(window, message, wParam, lParam);
   }
-  backend::MessageSink& sink = *dialog->sink;
+  seam::MessageSink& sink = *dialog->sink;
   const LRESULT result = sink.Deliver(message, wParam, lParam);
   if (message == WM_NCDESTROY) {
     // The last message: the window goes back to its class's procedure and the backend forgets it.
@@ -100,7 +114,7 @@ std::vector<DWORD> TemplateCopy(const res::DialogTemplate& dialog) {
 
 }  // namespace
 
-namespace backend {
+namespace seam {
 
 bool Start(int, char**) {
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES};
@@ -325,4 +339,4 @@ bool DrawIcon(PaintObject* paint, int x, int y, const IconObject* icon) {
   return ::DrawIcon(NativeOf(paint), x, y, NativeOf(icon)) != FALSE;
 }
 
-}  // namespace backend
+}  // namespace seam

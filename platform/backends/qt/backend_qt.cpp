@@ -1,4 +1,4 @@
-// The backend on Qt Widgets: the window system operations of backend.h on the dialogs of
+// The backend on Qt Widgets: the window system operations of the seam on the dialogs of
 // dialog_window.h. Qt does its own painting and keyboard handling; what Win32's default processing
 // does for the few messages the class library leaves to it is done here.
 #include <QApplication>
@@ -7,14 +7,13 @@
 #include <map>
 #include <memory>
 
-#include "backend.h"
-#include "dialog_window.h"
-#include "drawn_icon.h"
-#include "environment.h"
-#include "qt_handles.h"
-#include "type_ahead.h"
-#include "types.h"
-#include "version.h"
+#include "platform/backends/qt/dialog_window.h"
+#include "platform/backends/qt/drawn_icon.h"
+#include "platform/backends/qt/environment.h"
+#include "platform/backends/qt/qt_handles.h"
+#include "platform/backends/qt/type_ahead.h"
+#include "platform/seam/seam.h"
+#include "res/version.h"
 
 namespace {
 
@@ -30,7 +29,7 @@ QString FromUtf8(std::string_view text) {
 
 }  // namespace
 
-namespace backend {
+namespace seam {
 
 bool Start(int argc, char** argv) {
   if (!DisplayLikelyReachable()) {
@@ -86,18 +85,18 @@ std::intptr_t DefaultProcessing(WindowObject* window, unsigned message, std::uin
                                 std::intptr_t lParam) {
   DialogWindow* dialog = DialogOf(window);
   switch (message) {
-    case WM_SETICON:
+    case seam::message::kSetIcon:
       return reinterpret_cast<std::intptr_t>(
-          dialog->SetIcon(wParam == ICON_BIG, reinterpret_cast<const IconObject*>(lParam)));
-    case WM_ICONERASEBKGND: {
+          dialog->SetIcon(wParam == seam::kIconBig, reinterpret_cast<const IconObject*>(lParam)));
+    case seam::message::kIconEraseBackground: {
       auto* paint = reinterpret_cast<PaintObject*>(wParam);
       paint->painter.fillRect(QRect(QPoint(0, 0), dialog->size()),
                               dialog->palette().color(QPalette::Window));
       return 1;
     }
-    case WM_SYSCOMMAND:
-      if ((wParam & 0xFFF0) == SC_CLOSE) {
-        return dialog->Sink().Deliver(WM_CLOSE, 0, 0);
+    case seam::message::kSysCommand:
+      if ((wParam & seam::kSystemCommandMask) == seam::kSystemClose) {
+        return dialog->Sink().Deliver(seam::message::kClose, 0, 0);
       }
       return 0;
     default:
@@ -199,8 +198,8 @@ const IconObject* LoadIconGroup(const res::IconGroup& group) {
 
 int SystemMetric(int index) {
   switch (index) {
-    case SM_CXICON:
-    case SM_CYICON:
+    case seam::kMetricIconWidth:
+    case seam::kMetricIconHeight:
       return 32;
     default:
       return 0;
@@ -217,10 +216,10 @@ void EndPaint(WindowObject*, PaintObject* paint) {
 }
 
 bool DrawIcon(PaintObject* paint, int x, int y, const IconObject* icon) {
-  const int size = SystemMetric(SM_CXICON);
+  const int size = SystemMetric(seam::kMetricIconWidth);
   paint->painter.drawPixmap(
       x, y, icon->icon.pixmap(QSize(size, size), paint->painter.device()->devicePixelRatioF()));
   return true;
 }
 
-}  // namespace backend
+}  // namespace seam

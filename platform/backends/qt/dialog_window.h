@@ -12,8 +12,8 @@
 #include <map>
 #include <memory>
 
-#include "backend.h"
-#include "resource_format.h"
+#include "platform/seam/seam.h"
+#include "res/resource_format.h"
 
 struct IconObject {
   const res::IconGroup* group = nullptr;
@@ -28,10 +28,10 @@ struct PaintObject {
 // The system menu of a dialog: Close to begin with; the program may append to it. A chosen entry
 // reaches the dialog as WM_SYSCOMMAND with the entry's identifier.
 struct MenuObject {
-  explicit MenuObject(backend::MessageSink& owner);
+  explicit MenuObject(seam::MessageSink& owner);
   void AddItem(std::uintptr_t id, const QString& text);
 
-  backend::MessageSink& sink;
+  seam::MessageSink& sink;
   QMenu menu;
 };
 
@@ -63,9 +63,9 @@ class DialogButton : public QPushButton {
 class DialogWindow final : public QDialog {
  public:
   DialogWindow(const res::ResourceModule& module, const res::DialogTemplate& dialog, QWidget* owner,
-               backend::MessageSink& sink);
+               seam::MessageSink& sink);
 
-  backend::MessageSink& Sink() { return m_sink; }
+  seam::MessageSink& Sink() { return m_sink; }
   QWidget* Control(int id) const;
   QWidget* FirstTabStop() const { return m_firstTabStop; }
   MenuObject* SystemMenu() { return m_systemMenu.get(); }
@@ -87,7 +87,7 @@ class DialogWindow final : public QDialog {
   void BuildControls(const res::ResourceModule& module, const res::DialogTemplate& dialog,
                      const struct DialogUnits& units);
 
-  backend::MessageSink& m_sink;
+  seam::MessageSink& m_sink;
   std::unique_ptr<MenuObject> m_systemMenu;
   std::map<int, QWidget*> m_controls;
   QWidget* m_firstTabStop = nullptr;

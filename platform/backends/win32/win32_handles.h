@@ -5,8 +5,8 @@
 // the class library's types.h in one translation unit.
 #pragma once
 
-#include "backend.h"
-#include "windows_api.h"
+#include "platform/backends/win32/windows_api.h"
+#include "platform/seam/seam.h"
 
 namespace win32 {
 

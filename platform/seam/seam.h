@@ -1,28 +1,21 @@
-// The window system beneath the class library, as the class library sees it: a few operations on
-// dialogs built from templates, their controls, menus, icons and painting. Each backend (Qt on
-// Linux, Win32 on Windows) implements every function here; the class library calls nothing else of
-// the toolkit, and the backend reaches the class library only by delivering messages to a dialog's
-// MessageSink. Messages and their parameters are the Win32 ones (WM_COMMAND, WM_SYSCOMMAND, ...),
-// so that a Win32 backend passes them through and the Qt one produces the same.
+// The seam between the class library and the window system: a few operations on dialogs built
+// from templates, their controls, menus, icons and painting. Each backend (Qt on Linux, Win32 on
+// Windows, the headless one of the tests) implements every function here, as toolkit glue only;
+// the rules of the dialogs are the class library's, above the seam. The class library calls
+// nothing else of the toolkit, and a backend reaches the class library only by delivering
+// messages to a dialog's MessageSink, in the vocabulary of vocabulary.h.
 //
-// This header includes nothing of the class library, so that a backend may include it beside its
-// toolkit's headers.
+// A backend sees the seam, the resources and the core, never the class library.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "resource_format.h"
+#include "platform/seam/vocabulary.h"
+#include "res/resource_format.h"
 
-// The backend's own objects. Handles of the class library (HWND, HICON, HDC, HMENU) point at these;
-// what they are is the backend's business.
-struct WindowObject;  // a dialog window or one of its controls
-struct IconObject;    // an icon group, loaded once and shared
-struct PaintObject;   // a device context while a window paints
-struct MenuObject;    // a window's system menu
-
-namespace backend {
+namespace seam {
 
 // Receives every message of one dialog window, as a window procedure does, and returns its result.
 // The class library's dialog is the sink of its window.
@@ -95,4 +88,4 @@ PaintObject* BeginPaint(WindowObject* window);
 void EndPaint(WindowObject* window, PaintObject* paint);
 bool DrawIcon(PaintObject* paint, int x, int y, const IconObject* icon);
 
-}  // namespace backend
+}  // namespace seam

@@ -5,15 +5,14 @@
 #include <QMenu>
 #include <QWidget>
 
-#include "dialog_window.h"
-#include "types.h"
+#include "platform/backends/qt/dialog_window.h"
 
-inline QWidget* WidgetOf(HWND window) {
+inline QWidget* WidgetOf(WindowObject* window) {
   return reinterpret_cast<QWidget*>(window);
 }
-inline HWND HandleOf(QWidget* widget) {
-  return reinterpret_cast<HWND>(widget);
+inline WindowObject* HandleOf(QWidget* widget) {
+  return reinterpret_cast<WindowObject*>(widget);
 }
-inline QMenu* QMenuOf(HMENU menu) {
+inline QMenu* QMenuOf(MenuObject* menu) {
   return menu != nullptr ? &menu->menu : nullptr;
 }

@@ -1,4 +1,4 @@
-#include "type_ahead.h"
+#include "platform/backends/qt/type_ahead.h"
 
 #include <xcb/xcb.h>
 

@@ -1,4 +1,4 @@
-#include "drawn_icon.h"
+#include "platform/backends/qt/drawn_icon.h"
 
 #include <QApplication>
 #include <QPainter>

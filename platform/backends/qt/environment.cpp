@@ -1,4 +1,4 @@
-#include "environment.h"
+#include "platform/backends/qt/environment.h"
 
 #include <sys/socket.h>
 #include <sys/stat.h>

@@ -1,6 +1,7 @@
-#include "dialog_window.h"
+#include "platform/backends/qt/dialog_window.h"
 
-#include "drawn_icon.h"
+#include "core/control_ids.h"
+#include "platform/backends/qt/drawn_icon.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -15,8 +16,6 @@
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
-
-#include "types.h"
 
 // ---- Edits
 
@@ -101,14 +100,14 @@ bool DialogButton::event(QEvent* event) {
 
 // ---- System menu
 
-MenuObject::MenuObject(backend::MessageSink& owner) : sink(owner) {
-  AddItem(SC_CLOSE, QStringLiteral("&Close\tAlt+F4"));
+MenuObject::MenuObject(seam::MessageSink& owner) : sink(owner) {
+  AddItem(seam::kSystemClose, QStringLiteral("&Close\tAlt+F4"));
 }
 
 void MenuObject::AddItem(std::uintptr_t id, const QString& text) {
   QAction* action = menu.addAction(text);
   QObject::connect(action, &QAction::triggered, &menu,
-                   [this, id] { sink.Deliver(WM_SYSCOMMAND, id, 0); });
+                   [this, id] { sink.Deliver(seam::message::kSysCommand, id, 0); });
 }
 
 // ---- Dialog units
@@ -271,7 +270,7 @@ Qt::WindowFlags FlagsFor(const res::DialogTemplate& dialog, bool owned) {
 }  // namespace
 
 DialogWindow::DialogWindow(const res::ResourceModule& module, const res::DialogTemplate& dialog,
-                           QWidget* owner, backend::MessageSink& sink)
+                           QWidget* owner, seam::MessageSink& sink)
     : QDialog(owner, FlagsFor(dialog, owner != nullptr)), m_sink(sink) {
   setWindowTitle(
       QString::fromUtf8(dialog.caption.data(), static_cast<qsizetype>(dialog.caption.size())));
@@ -290,7 +289,7 @@ DialogWindow::DialogWindow(const res::ResourceModule& module, const res::DialogT
   // manager to provide it: the same path as the manager's close request.
   auto* closeKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);
   connect(closeKey, &QShortcut::activated, this,
-          [this] { m_sink.Deliver(WM_SYSCOMMAND, SC_CLOSE, 0); });
+          [this] { m_sink.Deliver(seam::message::kSysCommand, seam::kSystemClose, 0); });
   setFixedSize(units.X(dialog.rect.cx), units.Y(dialog.rect.cy));
 }
 
@@ -308,7 +307,9 @@ void DialogWindow::BuildControls(const res::ResourceModule& module,
         button->setDefault(control.kind == res::ControlKind::DefaultPushButton);
         const int id = control.id;
         connect(button, &QPushButton::clicked, this, [this, id] {
-          m_sink.Deliver(WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(id), BN_CLICKED), 0);
+          m_sink.Deliver(seam::message::kCommand,
+                         seam::CommandParameter(static_cast<unsigned>(id), seam::kButtonClicked),
+                         0);
         });
         widget = button;
         break;
@@ -341,9 +342,9 @@ void DialogWindow::BuildControls(const res::ResourceModule& module,
       case res::ControlKind::StaticIcon: {
         auto* label = new QLabel(this);
         if (const res::IconGroup* group = res::Find(module.icons, control.resourceId)) {
-          const int size = backend::SystemMetric(SM_CXICON);
+          const int size = seam::SystemMetric(seam::kMetricIconWidth);
           label->setPixmap(
-              backend::LoadIconGroup(*group)->icon.pixmap(QSize(size, size), devicePixelRatioF()));
+              seam::LoadIconGroup(*group)->icon.pixmap(QSize(size, size), devicePixelRatioF()));
         }
         widget = label;
         break;
@@ -429,7 +430,8 @@ const IconObject* DialogWindow::SetIcon(bool big, const IconObject* icon) {
 
 void DialogWindow::reject() {
   // Esc: the dialog's Cancel command, through its command table.
-  m_sink.Deliver(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+  m_sink.Deliver(seam::message::kCommand, seam::CommandParameter(IDCANCEL, seam::kButtonClicked),
+                 0);
 }
 
 void DialogWindow::showEvent(QShowEvent* event) {
@@ -438,13 +440,13 @@ void DialogWindow::showEvent(QShowEvent* event) {
 }
 
 void DialogWindow::paintEvent(QPaintEvent*) {
-  m_sink.Deliver(WM_PAINT, 0, 0);
+  m_sink.Deliver(seam::message::kPaint, 0, 0);
 }
 
 void DialogWindow::closeEvent(QCloseEvent* event) {
   // The window manager's close request is the close system command; the dialog decides.
   event->ignore();
-  m_sink.Deliver(WM_SYSCOMMAND, SC_CLOSE, 0);
+  m_sink.Deliver(seam::message::kSysCommand, seam::kSystemClose, 0);
 }
 
 void DialogWindow::keyPressEvent(QKeyEvent* event) {
@@ -456,7 +458,7 @@ void DialogWindow::keyPressEvent(QKeyEvent* event) {
     return;
   }
   if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
-    m_sink.Deliver(WM_HELP, 0, 0);  // as Win32's dialog manager reports F1
+    m_sink.Deliver(seam::message::kHelp, 0, 0);  // as Win32's dialog manager reports F1
     return;
   }
   QDialog::keyPressEvent(event);
