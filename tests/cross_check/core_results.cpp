@@ -19,10 +19,10 @@
 #include <string>
 #include <string_view>
 
-#include "control_ids.h"
-#include "field_exchange.h"
-#include "poison.h"
-#include "text_forms.h"
+#include "core/control_ids.h"
+#include "core/field_exchange.h"
+#include "core/poison.h"
+#include "core/text_forms.h"
 
 namespace {
 
