@@ -9,8 +9,8 @@ cmake_minimum_required(VERSION 3.25)
 # decide; by <name>, a layer includes only the C++ standard library, unless it is a backend, which
 # may include its toolkit; and no file reaches itself through its includes.
 set(layers core res platform platform/seam platform/backends/qt platform/backends/win32
-    platform/backends/headless ui app)
-set(toolkit_layers platform/backends/qt platform/backends/win32)
+    platform/backends/headless platform/backends/web ui app)
+set(toolkit_layers platform/backends/qt platform/backends/win32 platform/backends/web)
 # Files the build makes, by their path from the root.
 set(generated res/version.h)
 

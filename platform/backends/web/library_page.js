@@ -1,0 +1,718 @@
+// The page side of the web backend: dialogs as DOM elements placed in dialog units from the page
+// font's metrics, their keyboard (tab order, Enter, Esc, mnemonics, the digits-only edits), the
+// system menu, modal boxes, the favicon and the page title. What the user does becomes a message in
+// one queue, which the program takes one at a time through qm_next_message, its one asynchronous
+// import: nothing here calls into the program.
+mergeInto(LibraryManager.library, {
+  $QM: {
+    queue: [],
+    waiter: null,  // the program's wake-up while it waits for a message
+    windows: {},   // id -> window record
+    elements: {},  // id -> control element
+    icons: {},     // id -> {16: url, 32: url}
+    nextId: 1,
+    desktop: null,
+    ended: false,
+
+    // Window messages, as the seam's vocabulary has them; kBoxEnded is the backend's own.
+    kClose: 0x0010,
+    kHelp: 0x0053,
+    kCommand: 0x0111,
+    kSysCommand: 0x0112,
+    kSystemClose: 0xF060,
+    kBoxEnded: 0x8001,
+    kIdCancel: 2,
+
+    post: function(windowId, message, wParam, lParam) {
+      var entry = [windowId, message, wParam, lParam || 0];
+      var wake = QM.waiter;
+      if (wake) {
+        QM.waiter = null;
+        QM.pending = entry;
+        wake(1);
+      } else {
+        QM.queue.push(entry);
+      }
+    },
+    command: function(win, id) {
+      QM.post(win.id, QM.kCommand, id & 0xFFFF, 0);
+    },
+
+    text: function(ptr, len) {
+      return len > 0 ? UTF8ToString(ptr, len) : '';
+    },
+
+    // Dialog units from the font's metrics: the horizontal base unit is the average width of the
+    // 52 letters, rounded, widened until every control's text fits; the vertical one the font's
+    // height. A dialog unit is a quarter of the first and an eighth of the second.
+    measure: function(font) {
+      var context = QM.canvas || (QM.canvas = document.createElement('canvas').getContext('2d'));
+      context.font = font;
+      return function(text) {
+        return context.measureText(text);
+      };
+    },
+    baseUnits: function(win) {
+      var measure = QM.measure(win.font);
+      var alphabet = measure('ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz');
+      var average = Math.round(alphabet.width / 52);
+      var baseX = Math.max(1, average);
+      var height = Math.ceil(alphabet.fontBoundingBoxAscent + alphabet.fontBoundingBoxDescent);
+      win.controls.forEach(function(c) {
+        var needed = QM.neededWidth(c, measure, average);
+        while (needed > 0 && c.cx > 0 && Math.round(c.cx * baseX / 4) < needed) {
+          ++baseX;
+        }
+      });
+      return {x: baseX, y: height};
+    },
+    neededWidth: function(c, measure, average) {
+      var text = c.noPrefix ? c.text : c.text.replace(/&(.)/g, '$1');
+      var widest = 0;
+      text.split('\n').forEach(function(line) {
+        widest = Math.max(widest, Math.ceil(measure(line).width) + 1);
+      });
+      switch (c.kind) {
+        case 3: return widest;                   // static text
+        case 0: case 1: return widest + 2 * average;  // buttons
+        case 6: return widest + 4 * average;     // group box
+        default: return 0;
+      }
+    },
+
+    // Places every control, sizes the client area and scales the framed dialog down to fit the
+    // viewport, centred over its owner or the page.
+    layout: function(win) {
+      var units = QM.baseUnits(win);
+      var X = function(u) { return Math.round(u * units.x / 4); };
+      var Y = function(u) { return Math.round(u * units.y / 8); };
+      win.controls.forEach(function(c) {
+        var style = c.element.style;
+        style.left = X(c.x) + 'px';
+        style.top = Y(c.y) + 'px';
+        if (c.kind === 4) return;  // a static icon takes the icon's size
+        style.width = (X(c.x + c.cx) - X(c.x)) + 'px';
+        style.height = (Y(c.y + c.cy) - Y(c.y)) + 'px';
+      });
+      win.client.style.width = X(win.cx) + 'px';
+      win.client.style.height = Y(win.cy) + 'px';
+      win.caption.style.height = Math.round(units.y * 1.6) + 'px';
+      QM.place(win);
+    },
+    place: function(win) {
+      var frame = win.frame;
+      frame.style.transform = '';
+      var width = frame.offsetWidth, height = frame.offsetHeight;
+      var margin = 8;
+      var viewW = document.documentElement.clientWidth, viewH = window.innerHeight;
+      var scale = Math.min(1, (viewW - 2 * margin) / width, (viewH - 2 * margin) / height);
+      var w = width * scale, h = height * scale;
+      var cx = viewW / 2, cy = viewH / 2;
+      var owner = win.owner && QM.windows[win.owner];
+      if (owner && owner.shown) {
+        var r = owner.frame.getBoundingClientRect();
+        cx = r.left + r.width / 2;
+        cy = r.top + r.height / 2;
+      }
+      var left = Math.max(margin, Math.min(cx - w / 2, viewW - margin - w));
+      var top = Math.max(margin, Math.min(cy - h / 2, viewH - margin - h));
+      frame.style.left = Math.round(left) + 'px';
+      frame.style.top = Math.round(top) + 'px';
+      frame.style.transform = scale < 1 ? 'scale(' + scale + ')' : '';
+    },
+
+    // A window: a frame with a caption (its icon, which opens the system menu, its title and a
+    // close control) and a client area in which the controls are placed.
+    makeWindow: function(caption, cx, cy, pointSize, ownerId, hasMenu, onClose) {
+      var id = QM.nextId++;
+      var frame = document.createElement('div');
+      frame.className = 'qm-window';
+      frame.hidden = true;
+      frame.setAttribute('role', 'dialog');
+      frame.id = 'qm-' + id;
+      var bar = document.createElement('div');
+      bar.className = 'qm-caption';
+      var menuButton = document.createElement('button');
+      menuButton.className = 'qm-menu-button';
+      menuButton.tabIndex = -1;
+      menuButton.setAttribute('aria-label', 'Window menu');
+      menuButton.setAttribute('aria-haspopup', 'menu');
+      menuButton.hidden = !hasMenu;
+      var title = document.createElement('span');
+      title.className = 'qm-title';
+      title.id = 'qm-title-' + id;
+      title.textContent = caption;
+      var close = document.createElement('button');
+      close.className = 'qm-close';
+      close.tabIndex = -1;
+      close.setAttribute('aria-label', 'Close');
+      close.textContent = '\u00d7';
+      bar.append(menuButton, title, close);
+      var client = document.createElement('div');
+      client.className = 'qm-client';
+      frame.append(bar, client);
+      frame.setAttribute('aria-labelledby', title.id);
+      var rootPx = parseFloat(getComputedStyle(document.documentElement).fontSize) || 16;
+      // The template's size in points, grown with the page's font where that is larger than the
+      // usual 10 points.
+      var px = pointSize * 4 / 3 * Math.max(1, rootPx / (40 / 3));
+      var win = {
+        id: id, frame: frame, caption: bar, client: client, title: caption, cx: cx, cy: cy,
+        owner: ownerId, controls: [], menu: [], shown: false, lastFocus: null, font: '',
+        menuButton: menuButton
+      };
+      win.font = px.toFixed(2) + 'px ' + getComputedStyle(document.body).fontFamily;
+      frame.style.font = win.font;
+      QM.windows[id] = win;
+      close.addEventListener('click', function() { onClose(win); });
+      QM.wire(win, menuButton);
+      QM.desktop.append(frame);
+      return win;
+    },
+
+    wire: function(win, menuButton) {
+      menuButton.addEventListener('click', function(event) {
+        QM.openMenu(win, menuButton.getBoundingClientRect().left,
+                    menuButton.getBoundingClientRect().bottom, event.detail === 0);
+      });
+      win.frame.addEventListener('focusin', function(event) {
+        if (win.client.contains(event.target)) win.lastFocus = event.target;
+      });
+      win.frame.addEventListener('contextmenu', function(event) {
+        // On the background, static texts and frames included; edits keep their own menu and
+        // buttons take no menu from the mouse.
+        var on = event.target.closest('input, button');
+        if (on && win.client.contains(on)) {
+          if (on.tagName === 'BUTTON') event.preventDefault();
+          return;
+        }
+        event.preventDefault();
+        QM.openMenu(win, event.clientX, event.clientY, false);
+      });
+      win.frame.addEventListener('keydown', function(event) { QM.key(win, event); });
+    },
+
+    tabStops: function(win) {
+      return win.controls.filter(function(c) {
+        return c.tabStop && !c.element.disabled;
+      }).map(function(c) { return c.element; });
+    },
+    defaultButton: function(win) {
+      var found = win.controls.filter(function(c) { return c.kind === 1; })[0];
+      return found || null;
+    },
+
+    // The dialog manager's keys, before the focused control sees them.
+    key: function(win, event) {
+      if (win.box) return QM.boxKey(win, event);
+      var target = event.target;
+      var inEdit = target.tagName === 'INPUT';
+      var key = event.key;
+      if (key === 'Tab' && !event.altKey && !event.ctrlKey && !event.metaKey) {
+        event.preventDefault();
+        var stops = QM.tabStops(win);
+        if (stops.length === 0) return;
+        var at = stops.indexOf(document.activeElement);
+        var next = at < 0 ? 0 : (at + (event.shiftKey ? stops.length - 1 : 1)) % stops.length;
+        stops[next].focus();
+        if (stops[next].tagName === 'INPUT') stops[next].select();
+        return;
+      }
+      if (key === 'Enter' && !event.altKey && !event.ctrlKey && !event.metaKey) {
+        event.preventDefault();
+        var focused = win.controls.filter(function(c) { return c.element === target; })[0];
+        var button = focused && (focused.kind === 0 || focused.kind === 1) ? focused
+                                                                          : QM.defaultButton(win);
+        if (button) QM.command(win, button.id);
+        return;
+      }
+      if (key === 'Escape') {
+        event.preventDefault();
+        QM.command(win, QM.kIdCancel);
+        return;
+      }
+      if (key === 'F1' && !event.shiftKey && !event.altKey && !event.ctrlKey) {
+        event.preventDefault();
+        QM.post(win.id, QM.kHelp, 0);
+        return;
+      }
+      if (key === 'F4' && event.altKey) {
+        event.preventDefault();
+        QM.post(win.id, QM.kSysCommand, QM.kSystemClose);
+        return;
+      }
+      if (event.altKey && !event.ctrlKey && (key === ' ' || event.code === 'Space')) {
+        event.preventDefault();
+        QM.openMenuByKey(win);
+        return;
+      }
+      var menuKey = key === 'ContextMenu' || (key === 'F10' && event.shiftKey);
+      if (menuKey && !inEdit) {
+        event.preventDefault();
+        QM.openMenuByKey(win);
+        return;
+      }
+      if (event.altKey && !event.ctrlKey && !event.metaKey && key.length === 1) {
+        // A mnemonic presses its button at once; a key held with Alt types nothing.
+        event.preventDefault();
+        var letter = key.toLowerCase();
+        var match = win.controls.filter(function(c) {
+          return (c.kind === 0 || c.kind === 1) && c.mnemonic === letter;
+        })[0];
+        if (match) {
+          match.element.focus();
+          QM.command(win, match.id);
+        }
+      }
+    },
+
+    // The system menu: Close first, the program's entries after it. Opened by a key, its first
+    // entry is highlighted; a chosen entry reaches the window as a system command.
+    openMenu: function(win, x, y, byKey) {
+      if (win.menu.length === 0) return;
+      QM.closeMenu();
+      var menu = document.createElement('div');
+      menu.className = 'qm-menu';
+      menu.setAttribute('role', 'menu');
+      menu.setAttribute('aria-label', 'Window menu');
+      var items = [];
+      win.menu.forEach(function(entry) {
+        if (entry.separator) {
+          var line = document.createElement('div');
+          line.className = 'qm-separator';
+          line.setAttribute('role', 'separator');
+          menu.append(line);
+          return;
+        }
+        var item = document.createElement('div');
+        item.className = 'qm-item';
+        item.setAttribute('role', 'menuitem');
+        item.tabIndex = -1;
+        QM.mnemonicText(item, entry.text.split('\t')[0]);
+        if (entry.text.indexOf('\t') >= 0) {
+          var accel = document.createElement('span');
+          accel.className = 'qm-accel';
+          accel.setAttribute('aria-hidden', 'true');
+          accel.textContent = entry.text.split('\t')[1];
+          item.append(accel);
+        }
+        item.mnemonic = QM.mnemonicOf(entry.text);
+        item.addEventListener('click', function() { QM.choose(win, entry.id); });
+        item.addEventListener('mousemove', function() { item.focus(); });
+        items.push(item);
+        menu.append(item);
+      });
+      menu.addEventListener('keydown', function(event) {
+        event.stopPropagation();
+        var at = items.indexOf(document.activeElement);
+        if (event.key === 'ArrowDown' || event.key === 'ArrowUp') {
+          event.preventDefault();
+          var step = event.key === 'ArrowDown' ? 1 : items.length - 1;
+          items[at < 0 ? 0 : (at + step) % items.length].focus();
+        } else if (event.key === 'Enter' || event.key === ' ') {
+          event.preventDefault();
+          if (at >= 0) items[at].click();
+        } else if (event.key === 'Escape' || event.key === 'Tab' || event.key === 'Alt') {
+          event.preventDefault();
+          QM.closeMenu(true);
+        } else if (event.key.length === 1) {
+          var hit = items.filter(function(i) { return i.mnemonic === event.key.toLowerCase(); })[0];
+          if (hit) { event.preventDefault(); hit.click(); }
+        }
+      });
+      document.body.append(menu);
+      var width = menu.offsetWidth, height = menu.offsetHeight;
+      menu.style.left = Math.max(0, Math.min(x, document.documentElement.clientWidth - width)) + 'px';
+      menu.style.top = Math.max(0, Math.min(y, window.innerHeight - height)) + 'px';
+      QM.menu = {element: menu, win: win, returnFocus: document.activeElement};
+      menu.tabIndex = -1;
+      if (byKey) items[0].focus(); else menu.focus();
+      setTimeout(function() {
+        document.addEventListener('mousedown', QM.outsideMenu, true);
+      });
+    },
+    openMenuByKey: function(win) {
+      var r = win.client.getBoundingClientRect();
+      QM.openMenu(win, r.left, r.top, true);
+    },
+    outsideMenu: function(event) {
+      if (QM.menu && !QM.menu.element.contains(event.target)) QM.closeMenu(true);
+    },
+    closeMenu: function(restore) {
+      if (!QM.menu) return;
+      document.removeEventListener('mousedown', QM.outsideMenu, true);
+      var menu = QM.menu;
+      QM.menu = null;
+      menu.element.remove();
+      if (restore && menu.returnFocus && document.contains(menu.returnFocus)) {
+        menu.returnFocus.focus();
+      }
+    },
+    choose: function(win, id) {
+      QM.closeMenu(true);
+      QM.post(win.id, QM.kSysCommand, id);
+    },
+
+    mnemonicOf: function(text) {
+      var m = /&([^&])/.exec(text);
+      return m ? m[1].toLowerCase() : '';
+    },
+    // The text with its mnemonic letter underlined and the '&' gone.
+    mnemonicText: function(element, text) {
+      var m = /&([^&])/.exec(text);
+      if (!m) {
+        element.append(text.replace(/&&/g, '&'));
+        return;
+      }
+      var u = document.createElement('u');
+      u.textContent = m[1];
+      element.append(text.slice(0, m.index), u, text.slice(m.index + 2));
+    },
+
+    // The modal boxes' keys: Enter, Space, Esc end them, Tab stays inside.
+    boxKey: function(win, event) {
+      if (event.key === 'Enter' || event.key === 'Escape') {
+        event.preventDefault();
+        QM.post(win.id, QM.kBoxEnded, 0);
+      } else if (event.key === 'Tab') {
+        event.preventDefault();
+      }
+    },
+
+    // Each edit's label is the nearest static text to its left on its row, as the eye reads the
+    // form; the template's accessible name, where it has one, names it more exactly.
+    labelEdits: function(win) {
+      win.controls.forEach(function(edit) {
+        if (edit.kind !== 2) return;
+        var label = null;
+        win.controls.forEach(function(other) {
+          if (other.kind === 3 && other.y < edit.y + edit.cy && other.y + other.cy > edit.y &&
+              other.x < edit.x && (!label || other.x > label.x)) {
+            label = other;
+          }
+        });
+        if (label && !label.element.htmlFor) label.element.htmlFor = edit.element.id;
+      });
+    },
+
+    show: function(win) {
+      if (!win.labelled) {
+        QM.labelEdits(win);
+        win.labelled = true;
+      }
+      win.frame.hidden = false;
+      win.shown = true;
+      QM.layout(win);
+      var owner = win.owner && QM.windows[win.owner];
+      if (owner) owner.frame.inert = true;
+      if (!win.owner) document.title = win.title;
+      var focus = win.pendingFocus || win.lastFocus;
+      win.pendingFocus = null;
+      if (focus) {
+        QM.focusAndSelect(focus);
+      } else {
+        win.frame.tabIndex = -1;
+        win.frame.focus();
+      }
+      if (!win.owner) {
+        performance.mark('quelmire-ready');
+        document.documentElement.dataset.ready = 'true';
+      }
+    },
+    focusAndSelect: function(element) {
+      element.focus();
+      if (element.tagName === 'INPUT') element.select();
+    },
+    destroy: function(win) {
+      if (QM.menu && QM.menu.win === win) QM.closeMenu(false);
+      var owner = win.owner && QM.windows[win.owner];
+      win.frame.remove();
+      win.controls.forEach(function(c) { delete QM.elements[c.elementId]; });
+      delete QM.windows[win.id];
+      if (owner) owner.frame.inert = false;
+    },
+
+    iconImage: function(images, size) {
+      return images[size] || images[32] || images[16] || '';
+    },
+
+    relayoutAll: function() {
+      Object.keys(QM.windows).forEach(function(id) {
+        var win = QM.windows[id];
+        if (win.shown) QM.layout(win);
+      });
+    },
+  },
+
+  qm_start__deps: ['$QM'],
+  qm_start: function() {
+    QM.desktop = document.getElementById('qm-desktop') || document.body;
+    window.addEventListener('resize', QM.relayoutAll);
+  },
+
+  qm_next_message__deps: ['$QM'],
+  qm_next_message: function() {
+    return Asyncify.handleSleep(function(wakeUp) {
+      var entry = QM.queue.shift();
+      if (entry) {
+        QM.pending = entry;
+        wakeUp(1);
+        return;
+      }
+      QM.waiter = wakeUp;
+    });
+  },
+  // The message qm_next_message took, into four ints.
+  qm_take_message__deps: ['$QM'],
+  qm_take_message: function(out) {
+    var entry = QM.pending;
+    QM.pending = null;
+    for (var i = 0; i < 4; ++i) HEAP32[(out >> 2) + i] = entry ? entry[i] : 0;
+  },
+
+  qm_create_dialog__deps: ['$QM'],
+  qm_create_dialog: function(captionPtr, captionLen, cx, cy, pointSize, ownerId, hasMenu) {
+    return QM.makeWindow(QM.text(captionPtr, captionLen), cx, cy, pointSize, ownerId, hasMenu,
+                         function(win) { QM.post(win.id, QM.kSysCommand, QM.kSystemClose); }).id;
+  },
+
+  // Adds a control from its template: kind 0 push button, 1 default push button, 2 edit, 3 static
+  // text, 4 static icon, 5 black rectangle, 6 group box.
+  qm_add_control__deps: ['$QM'],
+  qm_add_control: function(windowId, id, kind, textPtr, textLen, x, y, cx, cy, flags, namePtr,
+                           nameLen, iconId) {
+    var win = QM.windows[windowId];
+    var text = QM.text(textPtr, textLen);
+    var tabStop = (flags & 1) !== 0, number = (flags & 2) !== 0, readOnly = (flags & 4) !== 0;
+    var noPrefix = (flags & 8) !== 0, centred = (flags & 16) !== 0, border = (flags & 32) !== 0;
+    var element;
+    var elementId = QM.nextId++;
+    var c = {id: id, kind: kind, text: text, x: x, y: y, cx: cx, cy: cy, tabStop: tabStop,
+             noPrefix: noPrefix, mnemonic: noPrefix ? '' : QM.mnemonicOf(text), elementId: elementId};
+    switch (kind) {
+      case 0:
+      case 1:
+        element = document.createElement('button');
+        element.type = 'button';
+        element.className = kind === 1 ? 'qm-button qm-default' : 'qm-button';
+        QM.mnemonicText(element, text);
+        element.addEventListener('click', function() { QM.command(win, id); });
+        break;
+      case 2:
+        element = document.createElement('input');
+        element.type = 'text';
+        element.className = border ? 'qm-edit' : 'qm-edit qm-flat';
+        element.autocomplete = 'off';
+        element.spellcheck = false;
+        if (readOnly) element.readOnly = true;
+        if (number) {
+          element.inputMode = 'numeric';
+          // Typed characters other than digits are refused; pasted and dropped text is not.
+          element.addEventListener('beforeinput', function(event) {
+            if ((event.inputType === 'insertText' || event.inputType === 'insertCompositionText') &&
+                event.data && !/^[0-9]*$/.test(event.data)) {
+              event.preventDefault();
+            }
+          });
+        }
+        element.addEventListener('keydown', function(event) {
+          if ((event.altKey && !event.ctrlKey) || event.metaKey) {
+            if (event.key.length === 1) event.preventDefault();
+          }
+        });
+        var name = QM.text(namePtr, nameLen);
+        if (name) element.setAttribute('aria-label', name);
+        break;
+      case 3:
+        element = document.createElement('label');
+        element.className = centred ? 'qm-static qm-centred' : 'qm-static';
+        if (noPrefix) element.textContent = text; else QM.mnemonicText(element, text);
+        break;
+      case 4:
+        element = document.createElement('img');
+        element.className = 'qm-icon';
+        element.alt = '';
+        element.src = QM.iconImage(QM.icons[iconId] || {}, 32);
+        element.width = element.height = 32;
+        break;
+      case 5:
+        element = document.createElement('div');
+        element.className = 'qm-black';
+        break;
+      default:
+        element = document.createElement('div');
+        element.className = 'qm-group';
+        element.setAttribute('role', 'group');
+        var legend = document.createElement('span');
+        legend.className = 'qm-legend';
+        legend.textContent = text;
+        element.append(legend);
+        break;
+    }
+    element.id = 'qm-' + elementId;
+    if (id >= 0) element.dataset.controlId = id;
+    if (kind === 0 || kind === 1 || kind === 2) {
+      element.tabIndex = tabStop ? 0 : -1;
+    }
+    c.element = element;
+    element.qmControl = c;
+    // Group boxes frame controls made before them, so they go beneath everything.
+    if (kind === 6) win.client.prepend(element); else win.client.append(element);
+    win.controls.push(c);
+    QM.elements[elementId] = element;
+    return elementId;
+  },
+
+  qm_show_window__deps: ['$QM'],
+  qm_show_window: function(windowId) { QM.show(QM.windows[windowId]); },
+  qm_destroy_window__deps: ['$QM'],
+  qm_destroy_window: function(windowId) {
+    if (QM.windows[windowId]) QM.destroy(QM.windows[windowId]);
+  },
+  qm_activate_window__deps: ['$QM'],
+  qm_activate_window: function(windowId) {
+    var win = QM.windows[windowId];
+    if (!win) return;
+    if (win.lastFocus && document.contains(win.lastFocus)) win.lastFocus.focus();
+  },
+
+  qm_control_text_length__deps: ['$QM'],
+  qm_control_text_length: function(elementId) {
+    var e = QM.elements[elementId];
+    return e && e.tagName === 'INPUT' ? lengthBytesUTF8(e.value) : 0;
+  },
+  qm_control_text__deps: ['$QM'],
+  qm_control_text: function(elementId, buffer, size) {
+    var e = QM.elements[elementId];
+    stringToUTF8(e && e.tagName === 'INPUT' ? e.value : '', buffer, size);
+  },
+  qm_set_control_text__deps: ['$QM'],
+  qm_set_control_text: function(elementId, textPtr, textLen) {
+    var e = QM.elements[elementId];
+    if (!e || e.tagName !== 'INPUT') return;
+    // A focused field whose whole text is selected, as a refused read leaves it, stays so with
+    // its new text: what is typed next replaces it.
+    var whole = document.activeElement === e && e.selectionStart === 0 &&
+                e.selectionEnd === e.value.length;
+    e.value = QM.text(textPtr, textLen);
+    if (whole) e.select();
+  },
+  qm_focus_and_select__deps: ['$QM'],
+  qm_focus_and_select: function(elementId) {
+    var e = QM.elements[elementId];
+    if (!e) return;
+    var win = QM.windows[e.closest('.qm-window').id.slice(3)];
+    // An element of a window not shown yet cannot take the focus: it is given at the showing.
+    if (win && !win.shown) win.pendingFocus = e; else QM.focusAndSelect(e);
+  },
+
+  qm_append_menu_item__deps: ['$QM'],
+  qm_append_menu_item: function(windowId, id, textPtr, textLen) {
+    var win = QM.windows[windowId];
+    if (textPtr === 0) win.menu.push({separator: true});
+    else win.menu.push({id: id, text: QM.text(textPtr, textLen)});
+  },
+
+  // An icon from its XPM images (width, height and the XPM's lines), drawn once into PNG URLs.
+  qm_load_icon__deps: ['$QM'],
+  qm_load_icon: function(count, widths, lines) {
+    var images = {};
+    for (var i = 0; i < count; ++i) {
+      var linesPtr = HEAP32[(lines >> 2) + i];
+      var header = UTF8ToString(HEAP32[linesPtr >> 2]).trim().split(/\s+/).map(Number);
+      var w = header[0], h = header[1], colours = header[2], perPixel = header[3];
+      var palette = {};
+      for (var k = 0; k < colours; ++k) {
+        var line = UTF8ToString(HEAP32[(linesPtr >> 2) + 1 + k]);
+        var m = /\sc\s+(\S+)/.exec(line.slice(perPixel));
+        palette[line.slice(0, perPixel)] = m ? m[1] : 'None';
+      }
+      var canvas = document.createElement('canvas');
+      canvas.width = w;
+      canvas.height = h;
+      var context = canvas.getContext('2d');
+      for (var y = 0; y < h; ++y) {
+        var row = UTF8ToString(HEAP32[(linesPtr >> 2) + 1 + colours + y]);
+        for (var x = 0; x < w; ++x) {
+          var colour = palette[row.substr(x * perPixel, perPixel)];
+          if (colour && colour.toLowerCase() !== 'none') {
+            context.fillStyle = colour;
+            context.fillRect(x, y, 1, 1);
+          }
+        }
+      }
+      images[HEAP32[(widths >> 2) + i]] = canvas.toDataURL('image/png');
+    }
+    var id = QM.nextId++;
+    QM.icons[id] = images;
+    return id;
+  },
+  // A window's icon: the big one in the page's favicon (both sizes), the small one in its caption.
+  qm_set_window_icon__deps: ['$QM'],
+  qm_set_window_icon: function(windowId, big, iconId) {
+    var win = QM.windows[windowId];
+    var images = QM.icons[iconId] || {};
+    if (big && !win.owner) {
+      document.querySelectorAll('link[rel="icon"]').forEach(function(link) {
+        link.href = QM.iconImage(images, Number(link.sizes.value.split('x')[0]));
+      });
+    }
+    if (!big) {
+      var img = win.menuButton.querySelector('img') || document.createElement('img');
+      img.alt = '';
+      img.src = QM.iconImage(images, 16);
+      img.width = img.height = 16;
+      win.menuButton.append(img);
+    }
+  },
+
+  // The warning box: its icon, text and OK, modal over its owner; any way of closing it posts
+  // kBoxEnded.
+  qm_show_warning__deps: ['$QM'],
+  qm_show_warning: function(ownerId, captionPtr, captionLen, textPtr, textLen) {
+    var owner = QM.windows[ownerId];
+    var win = QM.makeWindow(QM.text(captionPtr, captionLen), 0, 0, 8, ownerId || 0, false,
+                            function(box) { QM.post(box.id, QM.kBoxEnded, 0); });
+    win.box = true;
+    win.frame.setAttribute('role', 'alertdialog');
+    var body = document.createElement('div');
+    body.className = 'qm-box';
+    var icon = document.createElement('span');
+    icon.className = 'qm-warning-icon';
+    icon.setAttribute('aria-hidden', 'true');
+    icon.textContent = '!';
+    var message = document.createElement('p');
+    message.id = 'qm-text-' + win.id;
+    message.textContent = QM.text(textPtr, textLen);
+    var ok = document.createElement('button');
+    ok.type = 'button';
+    ok.className = 'qm-button qm-default';
+    ok.textContent = 'OK';
+    ok.addEventListener('click', function() { QM.post(win.id, QM.kBoxEnded, 0); });
+    win.frame.setAttribute('aria-describedby', message.id);
+    win.client.className = 'qm-client qm-box-client';
+    body.append(icon, message);
+    win.client.append(body, ok);
+    win.frame.hidden = false;
+    win.shown = true;
+    win.frame.style.font = owner ? owner.font : win.font;
+    win.caption.style.height = owner ? owner.caption.style.height : '';
+    QM.place(win);
+    if (owner) owner.frame.inert = true;
+    ok.focus();
+    return win.id;
+  },
+
+  // The program has ended: the page says so and offers to start it again.
+  qm_program_ended__deps: ['$QM'],
+  qm_program_ended: function() {
+    QM.ended = true;
+    var line = document.getElementById('qm-ended');
+    if (line) {
+      line.hidden = false;
+      var again = line.querySelector('button');
+      if (again) again.focus();
+    }
+    document.documentElement.dataset.ended = 'true';
+  },
+});

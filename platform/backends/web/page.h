@@ -1,0 +1,51 @@
+// The page's side of the web backend as the C++ side calls it: the functions of library_page.js.
+// Windows, controls and icons are named there by integer identifiers. Private to the web backend.
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+
+void qm_start();
+// Waits for the next message of the page's queue; the one asynchronous import, through which
+// ASYNCIFY suspends the program. qm_take_message then gives it as window, message, wParam,
+// lParam.
+void qm_next_message();
+void qm_take_message(std::int32_t* message);
+
+int qm_create_dialog(const char* caption, int captionLength, int cx, int cy, int pointSize,
+                     int owner, int hasMenu);
+// Control flags, beside the kind (the order of res::ControlKind).
+enum : int {
+  kControlTabStop = 1,
+  kControlNumber = 2,
+  kControlReadOnly = 4,
+  kControlNoPrefix = 8,
+  kControlCentred = 16,
+  kControlBorder = 32,
+};
+int qm_add_control(int window, int id, int kind, const char* text, int textLength, int x, int y,
+                   int cx, int cy, int flags, const char* name, int nameLength, int icon);
+void qm_show_window(int window);
+void qm_destroy_window(int window);
+void qm_activate_window(int window);
+
+int qm_control_text_length(int control);
+void qm_control_text(int control, char* buffer, int size);
+void qm_set_control_text(int control, const char* text, int length);
+void qm_focus_and_select(int control);
+
+// A null text appends a separator.
+void qm_append_menu_item(int window, std::uint32_t id, const char* text, int length);
+
+// An icon from `count` XPM images: their widths, and each one's lines.
+int qm_load_icon(int count, const int* widths, const char* const* const* lines);
+void qm_set_window_icon(int window, int big, int icon);
+
+int qm_show_warning(int owner, const char* caption, int captionLength, const char* text,
+                    int textLength);
+void qm_program_ended();
+}
+
+// The message the page posts when a warning box is closed, which no dialog receives.
+inline constexpr unsigned kBoxEnded = 0x8001;

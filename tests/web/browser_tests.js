@@ -1,0 +1,454 @@
+// The web backend in a real browser: the site served on 127.0.0.1, the program driven in headless
+// Chromium by real key and mouse events (puppeteer-core over the DevTools protocol), each
+// scenario of the table below on a fresh page. Fields and buttons are found by what the page
+// shows of the templates (accessible names, button texts), and the tab order is checked against
+// the order of the page's own controls, so nothing of the resources is restated here.
+//
+//   node browser_tests.js SITE [SITE...] [--screenshots DIR]
+//
+// Fails on any page error or console error. Prints one line per scenario and a closing
+// "N passed, N failed".
+'use strict';
+
+const fs = require('fs');
+const http = require('http');
+const os = require('os');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+
+const kChromium = process.env.QUELMIRE_CHROMIUM || '/usr/bin/chromium';
+const kTypes = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript',
+  '.wasm': 'application/wasm',
+  '.ico': 'image/x-icon',
+  '.png': 'image/png',
+};
+
+// A static server for one folder on a free port of 127.0.0.1.
+function serve(root) {
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    const file = path.join(root, name.endsWith('/') ? name + 'index.html' : name);
+    if (!file.startsWith(root) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, {'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream'});
+    fs.createReadStream(file).pipe(response);
+  });
+  return new Promise((resolve) => {
+    server.listen(0, '127.0.0.1', () => resolve(server));
+  });
+}
+
+async function launch() {
+  const args = ['--disable-gpu', '--disable-background-networking', '--disable-component-update',
+                '--disable-sync', '--no-first-run', '--headless=new'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'quelmire-chromium-'));
+  const browser = await puppeteer.launch({executablePath: kChromium, headless: false, args,
+                                          userDataDir, defaultViewport: null});
+  return {browser, userDataDir};
+}
+
+class Failure extends Error {}
+function check(condition, what) {
+  if (!condition) throw new Failure(what);
+}
+function equal(actual, expected, what) {
+  if (JSON.stringify(actual) !== JSON.stringify(expected)) {
+    throw new Failure(`${what}: ${JSON.stringify(actual)}, expected ${JSON.stringify(expected)}`);
+  }
+}
+
+// ---- The page as a user sees it
+
+const field = (name) => `.qm-window input[aria-label="${name}"]`;
+
+async function button(page, text) {
+  const handles = await page.$$('.qm-window:not([inert]) button.qm-button');
+  for (const handle of handles) {
+    if ((await handle.evaluate((e) => e.textContent)) === text) return handle;
+  }
+  throw new Failure(`no button "${text}"`);
+}
+
+async function texts(page) {
+  return page.$$eval('.qm-window input', (inputs) => {
+    const all = {};
+    inputs.forEach((i) => { all[i.getAttribute('aria-label')] = i.value; });
+    return all;
+  });
+}
+
+// What has the keyboard: a field's name, a button's text, or the box or menu item.
+async function focused(page) {
+  return page.evaluate(() => {
+    const e = document.activeElement;
+    if (!e) return null;
+    if (e.tagName === 'INPUT') {
+      return {field: e.getAttribute('aria-label'),
+              wholeSelected: e.selectionStart === 0 && e.selectionEnd === e.value.length};
+    }
+    return {text: e.textContent};
+  });
+}
+
+async function typeInto(page, name, text) {
+  await page.click(field(name), {clickCount: 3});
+  await page.keyboard.type(text);
+}
+
+async function windows(page) {
+  return page.$$eval('.qm-window', (frames) => frames.map((f) => ({
+    title: f.querySelector('.qm-title').textContent,
+    inert: f.inert,
+    role: f.getAttribute('role'),
+    text: f.querySelector('.qm-box p, .qm-static.qm-centred') ?
+        f.querySelector('.qm-box p, .qm-static.qm-centred').textContent : '',
+  })));
+}
+
+async function paste(page, name, text) {
+  await page.evaluate((t) => navigator.clipboard.writeText(t), text);
+  await page.click(field(name), {clickCount: 3});
+  await page.keyboard.down('Control');
+  await page.keyboard.press('KeyV', {commands: ['paste']});
+  await page.keyboard.up('Control');
+}
+
+async function ended(page) {
+  return page.evaluate(() => document.documentElement.dataset.ended === 'true' &&
+                             !document.getElementById('qm-ended').hidden &&
+                             document.querySelectorAll('.qm-window').length === 0);
+}
+
+// Every text inside its control, and every window inside the viewport.
+async function layoutProblems(page) {
+  return page.evaluate(() => {
+    const problems = [];
+    const inside = (inner, outer, slack) => inner.left >= outer.left - slack &&
+        inner.right <= outer.right + slack && inner.top >= outer.top - slack &&
+        inner.bottom <= outer.bottom + slack;
+    document.querySelectorAll('.qm-window').forEach((frame) => {
+      const box = frame.getBoundingClientRect();
+      const view = {left: 0, top: 0, right: document.documentElement.clientWidth,
+                    bottom: window.innerHeight};
+      if (!inside(box, view, 0)) problems.push(`window "${frame.textContent.slice(0, 20)}" outside the viewport`);
+      frame.querySelectorAll('.qm-button, .qm-static, .qm-legend, .qm-title').forEach((control) => {
+        const range = document.createRange();
+        range.selectNodeContents(control);
+        const text = range.getBoundingClientRect();
+        const own = control.classList.contains('qm-legend') ? frame.getBoundingClientRect()
+                                                              : control.getBoundingClientRect();
+        if (text.width > 0 && !inside(text, own, 0.5)) {
+          problems.push(`"${control.textContent}" outside its control`);
+        }
+      });
+    });
+    return problems;
+  });
+}
+
+// ---- The scenarios: each starts on a freshly loaded calculator
+
+const kScenarios = [
+  ['starts with every field at zero, OK focused, caption and favicon set', async (page) => {
+    const values = await texts(page);
+    equal(Object.values(values), Array(8).fill('0'), 'field texts');
+    equal(await focused(page), {text: 'OK'}, 'focus');
+    equal(await page.title(), 'Quelmire', 'page title');
+    equal((await windows(page)).map((w) => w.title), ['Quelmire'], 'captions');
+    const icons = await page.$$eval('link[rel="icon"][sizes]', (links) => links.map((l) => l.href));
+    check(icons.some((href) => href.startsWith('data:image/png')), 'favicon drawn from the icon');
+  }],
+
+  ['Tab visits the tab stops in the page order and wraps; Shift+Tab goes back', async (page) => {
+    const stops = await page.$$eval('.qm-window [tabindex="0"]', (all) => all.map((e) =>
+      e.tagName === 'INPUT' ? {field: e.getAttribute('aria-label'), wholeSelected: true}
+                            : {text: e.textContent}));
+    check(stops.length === 13, `13 tab stops, not ${stops.length}`);
+    const seen = [];
+    for (let i = 0; i < stops.length; ++i) {
+      seen.push(await focused(page));
+      await page.keyboard.press('Tab');
+    }
+    equal(seen, stops, 'Tab order');
+    equal(await focused(page), stops[0], 'Tab wraps to the first stop');
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('Tab');
+    await page.keyboard.up('Shift');
+    equal(await focused(page), stops[stops.length - 1], 'Shift+Tab wraps back');
+  }],
+
+  ['75, 256, 512 typed, Evaluate Damages by Enter on its button', async (page) => {
+    await typeInto(page, 'Param', '75');
+    await page.keyboard.press('Tab');
+    await page.keyboard.type('256');
+    await page.keyboard.press('Tab');
+    await page.keyboard.type('512');
+    await (await button(page, 'Evaluate Damages')).focus();
+    await page.keyboard.press('Enter');
+    const v = await texts(page);
+    equal([v['Duration'], v['Damages, lower bound'], v['Damages, upper bound'],
+           v['Damages per second, lower bound'], v['Damages per second, upper bound']],
+          ['3', '75', '150', '25', '50'], 'results');
+  }],
+
+  ['7, 256, 512 and 3, 256, 256: the game\'s rounding', async (page) => {
+    for (const [param, min, max, expected] of [['7', '256', '512', ['0.28', '7', '14', '24', '49']],
+                                               ['3', '256', '256', ['0.12', '3', '3', '25', '25']]]) {
+      await typeInto(page, 'Param', param);
+      await typeInto(page, 'Min. Value', min);
+      await typeInto(page, 'Max. Value', max);
+      await (await button(page, 'Evaluate Damages')).click();
+      const v = await texts(page);
+      equal([v['Duration'], v['Damages, lower bound'], v['Damages, upper bound'],
+             v['Damages per second, lower bound'], v['Damages per second, upper bound']],
+            expected, `results of ${param}, ${min}, ${max}`);
+    }
+  }],
+
+  ['letters and the point are refused in the digit fields; a pasted 0.5 is taken', async (page) => {
+    await typeInto(page, 'Param', '7a.b5');
+    await typeInto(page, 'Duration', '1.5x');
+    let v = await texts(page);
+    equal([v['Param'], v['Duration']], ['75', '15'], 'typed texts');
+    await paste(page, 'Duration', '0.5');
+    await typeInto(page, 'Damages per second, lower bound', '3');
+    await typeInto(page, 'Damages per second, upper bound', '3');
+    await (await button(page, 'Evaluate Parameters')).click();
+    v = await texts(page);
+    equal([v['Duration'], v['Param'], v['Min. Value'], v['Max. Value']], ['0.5', '12', '21', '21'],
+          'Evaluate Parameters from the pasted Duration');
+  }],
+
+  ['Damages are read-only and named; every edit is labelled', async (page) => {
+    const before = (await texts(page))['Damages, lower bound'];
+    await page.click(field('Damages, lower bound'), {clickCount: 3});
+    await page.keyboard.type('9');
+    equal((await texts(page))['Damages, lower bound'], before, 'read-only text');
+    const tree = await page.accessibility.snapshot({interestingOnly: true});
+    const edits = [];
+    (function walk(node) {
+      if (node.role === 'textbox') edits.push(node);
+      (node.children || []).forEach(walk);
+    })(tree);
+    equal(edits.length, 8, 'edits in the accessibility tree');
+    check(edits.every((e) => e.name && e.name.length > 0), 'every edit has a name');
+    equal(edits.filter((e) => e.readonly).map((e) => e.name),
+          ['Damages, lower bound', 'Damages, upper bound'], 'read-only edits announced');
+    const labelled = await page.$$eval('.qm-window input', (inputs) =>
+      inputs.map((i) => i.labels.length > 0));
+    check(labelled.every(Boolean), 'each edit has its static text as its label');
+  }],
+
+  ['a text that does not read: the warning over the calculator, then the field selected', async (page) => {
+    await paste(page, 'Min. Value', '1.5');
+    await (await button(page, 'Evaluate Damages')).click();
+    const shown = await windows(page);
+    equal(shown.length, 2, 'the warning is open');
+    equal(shown[1].role, 'alertdialog', 'role');
+    equal(shown[1].text, 'Please enter a whole number from 0 to 4294967295.', 'message');
+    check(shown[0].inert, 'the calculator is disabled under it');
+    equal(await focused(page), {text: 'OK'}, 'the box has the focus');
+    await page.keyboard.press('Enter');
+    equal((await windows(page)).length, 1, 'Enter closes the warning');
+    equal(await focused(page), {field: 'Min. Value', wholeSelected: true}, 'focus after the box');
+    await page.keyboard.type('300');
+    equal((await texts(page))['Min. Value'], '300', 'typing replaces the selected text');
+  }],
+
+  ['a bad Duration: its own message; OK refuses the text and the program stays', async (page) => {
+    await paste(page, 'Duration', 'abc');
+    await (await button(page, 'OK')).click();
+    const shown = await windows(page);
+    equal(shown[1] && shown[1].text, 'Please enter a number of seconds.', 'message');
+    await page.keyboard.press('Escape');
+    equal((await windows(page)).length, 1, 'Esc closes the warning');
+    equal(await focused(page), {field: 'Duration', wholeSelected: true}, 'focus after the box');
+    check(!(await ended(page)), 'the program goes on');
+  }],
+
+  ['Alt+H opens the About box, modal and centred over its owner; Esc closes it', async (page) => {
+    await page.keyboard.down('Alt');
+    await page.keyboard.press('KeyH');
+    await page.keyboard.up('Alt');
+    const shown = await windows(page);
+    equal(shown.map((w) => w.title), ['Quelmire', 'About Quelmire'], 'captions');
+    check(shown[0].inert, 'the calculator is disabled under it');
+    check(/^Quelmire\nVersion \S+\n\nA Little Application by Tarrowby$/.test(
+              await page.$eval('.qm-window:last-child .qm-static', (e) => e.textContent)),
+          'the About text');
+    check(await page.$eval('.qm-window:last-child img.qm-icon',
+                           (i) => i.naturalWidth === 32 && i.src.startsWith('data:image/png')),
+          'the 32-pixel icon');
+    const [outer, inner] = await page.$$eval('.qm-window', (f) => f.map((e) => {
+      const r = e.getBoundingClientRect();
+      return [r.left + r.width / 2, r.top + r.height / 2];
+    }));
+    check(Math.abs(outer[0] - inner[0]) <= 1 && Math.abs(outer[1] - inner[1]) <= 1, 'centred');
+    equal(await focused(page), {text: 'OK'}, 'OK focused');
+    await page.keyboard.press('Escape');
+    equal((await windows(page)).length, 1, 'closed');
+    equal(await focused(page), {text: 'Help'}, 'the focus back on Help');
+    check(!(await ended(page)), 'the program goes on');
+  }],
+
+  ['the system menu: a right-click, Shift+F10 and the Menu key, and the caption control', async (page) => {
+    const items = async () => page.$$eval('.qm-menu .qm-item', (all) =>
+      all.map((i) => i.firstChild.textContent + (i.childNodes.length > 1 ? i.childNodes[1].textContent : '')));
+    const box = await page.$eval('.qm-client', (c) => {
+      const r = c.getBoundingClientRect();
+      return {x: r.left + 5, y: r.bottom - 5};
+    });
+    await page.mouse.click(box.x, box.y, {button: 'right'});
+    const labels = await page.$$eval('.qm-menu .qm-item', (all) => all.map((i) =>
+      Array.from(i.childNodes).filter((n) => !(n.classList && n.classList.contains('qm-accel')))
+          .map((n) => n.textContent).join('')));
+    equal(labels, ['Close', 'About Quelmire...'], 'entries');
+    check((await items()).length === 2, 'two entries');
+    await page.keyboard.press('Escape');
+    check(!(await page.$('.qm-menu')), 'Esc closes the menu');
+    equal((await windows(page)).length, 1, 'Esc in the menu leaves the dialog open');
+    await (await button(page, 'Cancel')).focus();
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('F10');
+    await page.keyboard.up('Shift');
+    check(await page.$eval('.qm-menu', (m) => m.contains(document.activeElement) &&
+                                           document.activeElement.textContent.startsWith('Close')),
+          'Shift+F10 opens it with Close highlighted');
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('Enter');
+    equal((await windows(page)).map((w) => w.title), ['Quelmire', 'About Quelmire'],
+          'About Quelmire... opens the About box');
+    await page.keyboard.press('Enter');
+    await page.focus(field('Param'));
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('F10');
+    await page.keyboard.up('Shift');
+    check(!(await page.$('.qm-menu')), 'in an edit Shift+F10 is the edit\'s own');
+    await (await button(page, 'OK')).focus();
+    await page.keyboard.press('ContextMenu');
+    check(await page.$('.qm-menu'), 'the Menu key opens it');
+    await page.keyboard.press('Escape');
+    await page.click('.qm-menu-button');
+    check(await page.$('.qm-menu'), 'the caption control opens it');
+    await page.keyboard.press('KeyA');
+    equal((await windows(page)).length, 2, 'its mnemonic chooses About');
+  }],
+
+  ['Esc ends the program; the page says so and starts it again', async (page) => {
+    await page.keyboard.press('Escape');
+    check(await ended(page), 'ended');
+    const line = await page.$eval('#qm-ended', (e) => e.innerText);
+    check(/Quelmire has ended/.test(line) && !/\n/.test(line.trim()), `one line: ${line}`);
+    equal(await focused(page), {text: 'Start it again'}, 'the offer has the focus');
+    await Promise.all([page.waitForNavigation(), page.keyboard.press('Enter')]);
+    await page.waitForSelector('html[data-ready="true"]');
+    equal(Object.values(await texts(page)), Array(8).fill('0'), 'a new calculator');
+  }],
+
+  ['OK with good texts, the close control and Alt+F4 end the program too', async (page) => {
+    await page.keyboard.press('Enter');
+    check(await ended(page), 'Enter on OK');
+    for (const how of ['close', 'alt-f4']) {
+      await page.reload();
+      await page.waitForSelector('html[data-ready="true"]');
+      if (how === 'close') {
+        await page.click('.qm-close');
+      } else {
+        await page.keyboard.down('Alt');
+        await page.keyboard.press('F4');
+        await page.keyboard.up('Alt');
+      }
+      check(await ended(page), how);
+    }
+  }],
+
+  ['the layout: every text inside its control, the windows inside the viewport', async (page) => {
+    for (const [width, height] of [[1280, 800], [390, 844]]) {
+      await page.setViewport({width, height});
+      await new Promise((r) => setTimeout(r, 50));
+      equal(await layoutProblems(page), [], `calculator at ${width}x${height}`);
+      await (await button(page, 'Help')).click();
+      equal(await layoutProblems(page), [], `About box at ${width}x${height}`);
+      await page.keyboard.press('Enter');
+    }
+  }],
+];
+
+async function freshPage(browser, url, errors) {
+  const page = await browser.newPage();
+  await page.setViewport({width: 1280, height: 800});
+  page.on('pageerror', (e) => errors.push(`page error: ${e.message}`));
+  page.on('console', (m) => {
+    if (m.type() === 'error') errors.push(`console: ${m.text()}`);
+  });
+  await page.goto(url);
+  await page.waitForSelector('html[data-ready="true"]', {timeout: 10000});
+  return page;
+}
+
+async function screenshots(browser, url, dir) {
+  const errors = [];
+  const page = await freshPage(browser, url, errors);
+  await page.setViewport({width: 760, height: 300});
+  await typeInto(page, 'Param', '75');
+  await typeInto(page, 'Min. Value', '256');
+  await typeInto(page, 'Max. Value', '512');
+  await (await button(page, 'Evaluate Damages')).click();
+  await page.screenshot({path: path.join(dir, 'web-calculator.png')});
+  await (await button(page, 'Help')).click();
+  await page.screenshot({path: path.join(dir, 'web-about.png')});
+  await page.close();
+}
+
+async function main() {
+  const args = process.argv.slice(2);
+  const at = args.indexOf('--screenshots');
+  const shotDir = at >= 0 ? args.splice(at, 2)[1] : null;
+  if (args.length === 0) {
+    console.error('usage: node browser_tests.js SITE [SITE...] [--screenshots DIR]');
+    process.exit(2);
+  }
+  const {browser, userDataDir} = await launch();
+  let passed = 0, failed = 0;
+  try {
+    for (const site of args) {
+      const root = path.resolve(site);
+      const server = await serve(root);
+      const url = `http://127.0.0.1:${server.address().port}/`;
+      await browser.defaultBrowserContext().overridePermissions(
+          url.slice(0, -1), ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+      for (const [name, run] of kScenarios) {
+        const errors = [];
+        let page = null;
+        try {
+          page = await freshPage(browser, url, errors);
+          await run(page);
+          check(errors.length === 0, errors.join('; '));
+          ++passed;
+          console.log(`ok   ${path.basename(root)}: ${name}`);
+        } catch (error) {
+          ++failed;
+          console.log(`FAIL ${path.basename(root)}: ${name}\n     ${error.message}`);
+        }
+        if (page) await page.close();
+      }
+      if (shotDir && site === args[0]) await screenshots(browser, url, shotDir);
+      server.close();
+    }
+  } finally {
+    await browser.close();
+    fs.rmSync(userDataDir, {recursive: true, force: true});
+  }
+  console.log(`${passed} passed, ${failed} failed`);
+  process.exit(failed === 0 ? 0 : 1);
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});
