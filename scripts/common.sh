@@ -30,9 +30,26 @@ ensure_packages() {
 BUILD_PACKAGES=(build-essential cmake ninja-build qt6-base-dev qt6-qpa-plugins qt6-wayland libgl-dev
   libxcb1-dev fonts-dejavu-core)
 
-# What the WebAssembly build needs: Debian's emscripten (with its Node and acorn), a compiler for
-# the build machine, and GoogleTest's sources.
-WASM_PACKAGES=(emscripten cmake ninja-build build-essential googletest)
+# What the WebAssembly build and its tests need: Debian's emscripten (with its Node and acorn), a
+# compiler for the build machine, GoogleTest's sources, and the browser with a font for the page.
+WASM_PACKAGES=(emscripten cmake ninja-build build-essential googletest chromium fonts-dejavu-core)
+
+# npm, unless the installed Node brings its own (as NodeSource's does, which conflicts with
+# Debian's npm package).
+ensure_npm() {
+  command -v npm >/dev/null || ensure_packages npm
+}
+
+# puppeteer-core and what it needs, from tests/web's lock file, into DIR/node_modules; again only
+# when the lock file has changed.
+install_web_test_packages() {
+  local dir=$1
+  mkdir -p "$dir"
+  if ! cmp -s "$ROOT/tests/web/package-lock.json" "$dir/package-lock.json" || [ ! -d "$dir/node_modules" ]; then
+    cp "$ROOT/tests/web/package.json" "$ROOT/tests/web/package-lock.json" "$dir/"
+    (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error)
+  fi
+}
 
 # Configures and builds one preset.
 build_preset() {

@@ -14,9 +14,19 @@ const fs = require('fs');
 const http = require('http');
 const os = require('os');
 const path = require('path');
-const puppeteer = require('puppeteer-core');
 
 const kChromium = process.env.QUELMIRE_CHROMIUM || '/usr/bin/chromium';
+let puppeteer;
+try {
+  puppeteer = require('puppeteer-core');
+} catch (error) {
+  console.log('puppeteer-core is not installed (scripts/wasm-check installs it): skipped');
+  process.exit(77);
+}
+if (!fs.existsSync(kChromium)) {
+  console.log(`no browser at ${kChromium} (Debian: chromium): skipped`);
+  process.exit(77);
+}
 const kTypes = {
   '.html': 'text/html; charset=utf-8',
   '.js': 'text/javascript',

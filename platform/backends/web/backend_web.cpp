@@ -25,7 +25,7 @@ struct MenuObject {
 };
 
 struct WindowObject {
-  int page = 0;  // the window's or the control's identifier in the page
+  int page = 0;                    // the window's or the control's identifier in the page
   WindowObject* dialog = nullptr;  // a control's dialog; the dialog itself for a dialog
   seam::MessageSink* sink = nullptr;
   bool inModalLoop = false;
@@ -103,10 +103,10 @@ WindowObject* CreateDialogWindow(const res::ResourceModule& module,
   auto* window = new WindowObject;
   window->dialog = window;
   window->sink = &sink;
-  window->page = qm_create_dialog(dialog.caption.data(), Length(dialog.caption), dialog.rect.cx,
-                                  dialog.rect.cy, dialog.font.pointSize,
-                                  owner != nullptr ? owner->page : 0,
-                                  (dialog.style & res::kSystemMenu) != 0 ? 1 : 0);
+  window->page =
+      qm_create_dialog(dialog.caption.data(), Length(dialog.caption), dialog.rect.cx,
+                       dialog.rect.cy, dialog.font.pointSize, owner != nullptr ? owner->page : 0,
+                       (dialog.style & res::kSystemMenu) != 0 ? 1 : 0);
   g_windows[window->page] = window;
   if ((dialog.style & res::kSystemMenu) != 0) {
     constexpr std::string_view kClose = "&Close\tAlt+F4";
