@@ -314,6 +314,7 @@ BoxSeen Describe(Window box) {
   }
   seen.defaultId = DefaultIdOf(box);
   if (HWND button = GetDlgItem(H(box), seen.defaultId)) {
+    seen.defaultText = TextOf(button);
     seen.defaultIsDefaultPushButton = IsDefaultPushButton(button);
   }
   seen.owner = OwnerOf(box);
@@ -355,9 +356,11 @@ void Close(HWND box, Closing closing) {
     case Closing::Ok:
       PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
       break;
+    case Closing::Enter:
     case Closing::Escape: {
       HWND focus = GetFocus();
-      PostKey(focus != nullptr && IsChild(box, focus) ? focus : box, Key::Escape);
+      PostKey(focus != nullptr && IsChild(box, focus) ? focus : box,
+              closing == Closing::Enter ? Key::Return : Key::Escape);
       break;
     }
     case Closing::CloseCommand:

@@ -116,17 +116,18 @@ struct BoxSeen {
   bool textShowsAmpersands = false;
   Icon icon = nullptr;  // what its icon control shows
   int defaultId = 0;
+  std::string defaultText;  // the default button's
   bool defaultIsDefaultPushButton = false;
   Window owner = nullptr;
   bool ownerEnabled = true;
 };
 BoxSeen Describe(Window box);
 
-enum class Closing { Ok, Escape, CloseCommand };
+enum class Closing { Ok, Enter, Escape, CloseCommand };
 // While it lives, a timer on this thread looks for dialog boxes that open after it was made (the
 // message boxes and the About box, which run their own modal loops inside a handler), records
-// each one and closes it from inside its loop: by clicking OK, by pressing Esc or by the system
-// menu's close command.
+// each one and closes it from inside its loop: by clicking OK, by pressing Enter or Esc, or by the
+// system menu's close command.
 class BoxWatcher {
  public:
   explicit BoxWatcher(Closing closing = Closing::Ok);
