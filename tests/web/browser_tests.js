@@ -1,10 +1,12 @@
 // The web backend in a real browser: the site served on 127.0.0.1, the program driven in headless
-// Chromium by real key and mouse events (puppeteer-core over the DevTools protocol), each
-// scenario of the table below on a fresh page. Fields and buttons are found by what the page
-// shows of the templates (accessible names, button texts), and the tab order is checked against
-// the order of the page's own controls, so nothing of the resources is restated here.
+// Chromium by real key and mouse events (puppeteer-core over the DevTools protocol), each scenario
+// on a fresh page. Fields and buttons are found by what the page shows of the templates
+// (accessible names, button texts), so nothing of the resources is restated here.
 //
-//   node browser_tests.js SITE [SITE...] [--screenshots DIR]
+//   node browser_tests.js SITE [SITE...] [--table SCENARIOS.json] [--screenshots DIR]
+//
+// The behaviour suite's table (--table, as behaviour_scenarios --json writes it) runs first,
+// through behaviour_table.js; then the scenarios below, of what only a page shows.
 //
 // Fails on any page error or console error. Prints one line per scenario and a closing
 // "N passed, N failed".
@@ -14,6 +16,7 @@ const fs = require('fs');
 const http = require('http');
 const os = require('os');
 const path = require('path');
+const {runScenario} = require('./behaviour_table.js');
 
 const kChromium = process.env.QUELMIRE_CHROMIUM || '/usr/bin/chromium';
 let puppeteer;
@@ -163,82 +166,9 @@ async function layoutProblems(page) {
 
 // ---- The scenarios: each starts on a freshly loaded calculator
 
+// What only a page shows, beside the behaviour suite's table.
 const kScenarios = [
-  ['starts with every field at zero, OK focused, caption and favicon set', async (page) => {
-    const values = await texts(page);
-    equal(Object.values(values), Array(8).fill('0'), 'field texts');
-    equal(await focused(page), {text: 'OK'}, 'focus');
-    equal(await page.title(), 'Quelmire', 'page title');
-    equal((await windows(page)).map((w) => w.title), ['Quelmire'], 'captions');
-    const icons = await page.$$eval('link[rel="icon"][sizes]', (links) => links.map((l) => l.href));
-    check(icons.some((href) => href.startsWith('data:image/png')), 'favicon drawn from the icon');
-  }],
-
-  ['Tab visits the tab stops in the page order and wraps; Shift+Tab goes back', async (page) => {
-    const stops = await page.$$eval('.qm-window [tabindex="0"]', (all) => all.map((e) =>
-      e.tagName === 'INPUT' ? {field: e.getAttribute('aria-label'), wholeSelected: true}
-                            : {text: e.textContent}));
-    check(stops.length === 13, `13 tab stops, not ${stops.length}`);
-    const seen = [];
-    for (let i = 0; i < stops.length; ++i) {
-      seen.push(await focused(page));
-      await page.keyboard.press('Tab');
-    }
-    equal(seen, stops, 'Tab order');
-    equal(await focused(page), stops[0], 'Tab wraps to the first stop');
-    await page.keyboard.down('Shift');
-    await page.keyboard.press('Tab');
-    await page.keyboard.up('Shift');
-    equal(await focused(page), stops[stops.length - 1], 'Shift+Tab wraps back');
-  }],
-
-  ['75, 256, 512 typed, Evaluate Damages by Enter on its button', async (page) => {
-    await typeInto(page, 'Param', '75');
-    await page.keyboard.press('Tab');
-    await page.keyboard.type('256');
-    await page.keyboard.press('Tab');
-    await page.keyboard.type('512');
-    await (await button(page, 'Evaluate Damages')).focus();
-    await page.keyboard.press('Enter');
-    const v = await texts(page);
-    equal([v['Duration'], v['Damages, lower bound'], v['Damages, upper bound'],
-           v['Damages per second, lower bound'], v['Damages per second, upper bound']],
-          ['3', '75', '150', '25', '50'], 'results');
-  }],
-
-  ['7, 256, 512 and 3, 256, 256: the game\'s rounding', async (page) => {
-    for (const [param, min, max, expected] of [['7', '256', '512', ['0.28', '7', '14', '24', '49']],
-                                               ['3', '256', '256', ['0.12', '3', '3', '25', '25']]]) {
-      await typeInto(page, 'Param', param);
-      await typeInto(page, 'Min. Value', min);
-      await typeInto(page, 'Max. Value', max);
-      await (await button(page, 'Evaluate Damages')).click();
-      const v = await texts(page);
-      equal([v['Duration'], v['Damages, lower bound'], v['Damages, upper bound'],
-             v['Damages per second, lower bound'], v['Damages per second, upper bound']],
-            expected, `results of ${param}, ${min}, ${max}`);
-    }
-  }],
-
-  ['letters and the point are refused in the digit fields; a pasted 0.5 is taken', async (page) => {
-    await typeInto(page, 'Param', '7a.b5');
-    await typeInto(page, 'Duration', '1.5x');
-    let v = await texts(page);
-    equal([v['Param'], v['Duration']], ['75', '15'], 'typed texts');
-    await paste(page, 'Duration', '0.5');
-    await typeInto(page, 'Damages per second, lower bound', '3');
-    await typeInto(page, 'Damages per second, upper bound', '3');
-    await (await button(page, 'Evaluate Parameters')).click();
-    v = await texts(page);
-    equal([v['Duration'], v['Param'], v['Min. Value'], v['Max. Value']], ['0.5', '12', '21', '21'],
-          'Evaluate Parameters from the pasted Duration');
-  }],
-
-  ['Damages are read-only and named; every edit is labelled', async (page) => {
-    const before = (await texts(page))['Damages, lower bound'];
-    await page.click(field('Damages, lower bound'), {clickCount: 3});
-    await page.keyboard.type('9');
-    equal((await texts(page))['Damages, lower bound'], before, 'read-only text');
+  ['every edit named and labelled by its static text, the Damages announced read-only', async (page) => {
     const tree = await page.accessibility.snapshot({interestingOnly: true});
     const edits = [];
     (function walk(node) {
@@ -254,34 +184,7 @@ const kScenarios = [
     check(labelled.every(Boolean), 'each edit has its static text as its label');
   }],
 
-  ['a text that does not read: the warning over the calculator, then the field selected', async (page) => {
-    await paste(page, 'Min. Value', '1.5');
-    await (await button(page, 'Evaluate Damages')).click();
-    const shown = await windows(page);
-    equal(shown.length, 2, 'the warning is open');
-    equal(shown[1].role, 'alertdialog', 'role');
-    equal(shown[1].text, 'Please enter a whole number from 0 to 4294967295.', 'message');
-    check(shown[0].inert, 'the calculator is disabled under it');
-    equal(await focused(page), {text: 'OK'}, 'the box has the focus');
-    await page.keyboard.press('Enter');
-    equal((await windows(page)).length, 1, 'Enter closes the warning');
-    equal(await focused(page), {field: 'Min. Value', wholeSelected: true}, 'focus after the box');
-    await page.keyboard.type('300');
-    equal((await texts(page))['Min. Value'], '300', 'typing replaces the selected text');
-  }],
-
-  ['a bad Duration: its own message; OK refuses the text and the program stays', async (page) => {
-    await paste(page, 'Duration', 'abc');
-    await (await button(page, 'OK')).click();
-    const shown = await windows(page);
-    equal(shown[1] && shown[1].text, 'Please enter a number of seconds.', 'message');
-    await page.keyboard.press('Escape');
-    equal((await windows(page)).length, 1, 'Esc closes the warning');
-    equal(await focused(page), {field: 'Duration', wholeSelected: true}, 'focus after the box');
-    check(!(await ended(page)), 'the program goes on');
-  }],
-
-  ['Alt+H opens the About box, modal and centred over its owner; Esc closes it', async (page) => {
+  ['the About box centred over the calculator, with the 32-pixel icon; the focus back after', async (page) => {
     await page.keyboard.down('Alt');
     await page.keyboard.press('KeyH');
     await page.keyboard.up('Alt');
@@ -360,21 +263,11 @@ const kScenarios = [
     equal(Object.values(await texts(page)), Array(8).fill('0'), 'a new calculator');
   }],
 
-  ['OK with good texts, the close control and Alt+F4 end the program too', async (page) => {
-    await page.keyboard.press('Enter');
-    check(await ended(page), 'Enter on OK');
-    for (const how of ['close', 'alt-f4']) {
-      await page.reload();
-      await page.waitForSelector('html[data-ready="true"]');
-      if (how === 'close') {
-        await page.click('.qm-close');
-      } else {
-        await page.keyboard.down('Alt');
-        await page.keyboard.press('F4');
-        await page.keyboard.up('Alt');
-      }
-      check(await ended(page), how);
-    }
+  ['Alt+F4 ends the program too', async (page) => {
+    await page.keyboard.down('Alt');
+    await page.keyboard.press('F4');
+    await page.keyboard.up('Alt');
+    check(await ended(page), 'ended');
   }],
 
   ['the layout: every text inside its control, the windows inside the viewport', async (page) => {
@@ -419,12 +312,16 @@ async function main() {
   const args = process.argv.slice(2);
   const at = args.indexOf('--screenshots');
   const shotDir = at >= 0 ? args.splice(at, 2)[1] : null;
+  const tableAt = args.indexOf('--table');
+  const table = tableAt >= 0 ? JSON.parse(fs.readFileSync(args.splice(tableAt, 2)[1], 'utf8'))
+                             : {scenarios: []};
   if (args.length === 0) {
-    console.error('usage: node browser_tests.js SITE [SITE...] [--screenshots DIR]');
+    console.error('usage: node browser_tests.js SITE [SITE...] [--table FILE] [--screenshots DIR]');
     process.exit(2);
   }
   const {browser, userDataDir} = await launch();
   let passed = 0, failed = 0;
+  const notObservable = new Set();
   try {
     for (const site of args) {
       const root = path.resolve(site);
@@ -432,7 +329,12 @@ async function main() {
       const url = `http://127.0.0.1:${server.address().port}/`;
       await browser.defaultBrowserContext().overridePermissions(
           url.slice(0, -1), ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
-      for (const [name, run] of kScenarios) {
+      const all = table.scenarios.map((scenario) => [
+        `${scenario.name}: ${scenario.what}`,
+        async (page) => {
+          for (const what of await runScenario(page, table, scenario)) notObservable.add(what);
+        }]).concat(kScenarios);
+      for (const [name, run] of all) {
         const errors = [];
         let page = null;
         try {
@@ -454,6 +356,7 @@ async function main() {
     await browser.close();
     fs.rmSync(userDataDir, {recursive: true, force: true});
   }
+  for (const what of notObservable) console.log(`not observable in a page, not checked: ${what}`);
   console.log(`${passed} passed, ${failed} failed`);
   process.exit(failed === 0 ? 0 : 1);
 }

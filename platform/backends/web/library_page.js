@@ -152,6 +152,7 @@ mergeInto(LibraryManager.library, {
       client.className = 'qm-client';
       frame.append(bar, client);
       frame.setAttribute('aria-labelledby', title.id);
+      if (ownerId) frame.dataset.owner = 'qm-' + ownerId;
       var rootPx = parseFloat(getComputedStyle(document.documentElement).fontSize) || 16;
       // The template's size in points, grown with the page's font where that is larger than the
       // usual 10 points.
@@ -297,6 +298,7 @@ mergeInto(LibraryManager.library, {
           item.append(accel);
         }
         item.mnemonic = QM.mnemonicOf(entry.text);
+        item.dataset.command = entry.id;
         item.addEventListener('click', function() { QM.choose(win, entry.id); });
         item.addEventListener('mousemove', function() { item.focus(); });
         items.push(item);
@@ -448,6 +450,15 @@ mergeInto(LibraryManager.library, {
   qm_start: function() {
     QM.desktop = document.getElementById('qm-desktop') || document.body;
     window.addEventListener('resize', QM.relayoutAll);
+    // A system command to the program's main window, as the window system sends one (scripts
+    // and tests); it goes through the queue as every other input does.
+    window.quelmirePage = {
+      systemCommand: function(command) {
+        var main = Object.keys(QM.windows).map(function(id) { return QM.windows[id]; })
+                       .filter(function(w) { return !w.owner && w.shown; })[0];
+        if (main) QM.post(main.id, QM.kSysCommand, command);
+      },
+    };
   },
 
   qm_next_message__deps: ['$QM'],
