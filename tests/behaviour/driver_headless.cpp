@@ -20,7 +20,7 @@ class HeadlessDriver final : public Driver {
     EXPECT_EQ(headless::StarvedLoops(), m_starvedAtStart) << "a box was left unanswered";
   }
 
-  void Focus(int id) override { seam::FocusAndSelect(Item(id)); }
+  void Focus(int id) override { seam::Focus(Item(id)); }
   void SelectAll(int id) override {
     WindowObject* edit = Item(id);
     edit->selectionStart = 0;
@@ -29,6 +29,7 @@ class HeadlessDriver final : public Driver {
   void TypeChars(std::string_view text) override { headless::TypeText(text); }
   void Paste(int id, std::string_view text) override {
     Focus(id);
+    SelectAll(id);
     headless::Paste(text);
   }
   void Click(int id) override { headless::Click(Item(id)); }

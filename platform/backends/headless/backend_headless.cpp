@@ -343,8 +343,31 @@ void SetControlText(WindowObject* control, std::string_view text) {
   control->selectionStart = control->selectionEnd = 0;
 }
 
-void FocusAndSelect(WindowObject* control) {
-  MoveFocus(control, true);
+WindowObject* FocusedControl(WindowObject* window) {
+  const WindowObject* dialog = window->parent != nullptr ? window->parent : window;
+  return dialog->focus;
+}
+
+void Focus(WindowObject* control) {
+  MoveFocus(control, false);
+}
+
+bool WholeTextSelected(WindowObject* control) {
+  return IsEdit(control) && std::min(control->selectionStart, control->selectionEnd) == 0 &&
+         std::max(control->selectionStart, control->selectionEnd) ==
+             static_cast<int>(control->text.size());
+}
+
+void SelectAll(WindowObject* control) {
+  if (IsEdit(control)) {
+    control->selectionStart = 0;
+    control->selectionEnd = static_cast<int>(control->text.size());
+  }
+}
+
+std::optional<std::string> LoadStringResource(const res::ResourceModule& module, int id) {
+  const res::StringResource* string = res::Find(module.strings, id);
+  return string != nullptr ? std::optional<std::string>(string->text) : std::nullopt;
 }
 
 bool IsMinimised(WindowObject* window) {

@@ -4,11 +4,14 @@
 // deliver them to the dialogs' sinks.
 //
 // Passed to the page: the controls, their texts, focus and selection, the icons (the favicon and
-// the caption's icon), the modal box. Emulated here or in the page: the dialog manager's keys
-// (Tab, Enter, Esc, mnemonics), the digits-only edits, dialog units, the system menu, the modal
-// loop and the default processing of the close command and of the icons.
+// the caption's icon), the warning box. Emulated here or in the page: the dialog manager's keys
+// (Tab, Enter, Esc, mnemonics), the digits-only edits, dialog units and the scaling to the
+// viewport, the system menu, the modal loop and the default processing of the close command and
+// of the icons. Where a window opens is the class library's (MessageSink::Place).
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/backends/web/page.h"
@@ -38,7 +41,8 @@ struct WindowObject {
 
 namespace {
 
-std::map<int, WindowObject*> g_windows;  // dialogs by their identifier in the page
+std::map<int, WindowObject*> g_windows;   // dialogs by their identifier in the page
+std::map<int, WindowObject*> g_controls;  // controls by theirs
 
 int Length(std::string_view text) {
   return static_cast<int>(text.size());
@@ -76,6 +80,26 @@ void Dispatch(const Message& m) {
   it->second->sink->Deliver(static_cast<unsigned>(m.message),
                             static_cast<std::uintptr_t>(static_cast<std::uint32_t>(m.wParam)),
                             m.lParam);
+}
+
+seam::Rect RectAt(const std::int32_t* values) {
+  return {values[0], values[1], values[2], values[3]};
+}
+
+// Shows a laid-out window where `placer` (the window's own dialog, or a box's owner) says, or
+// where the page would put it.
+void ShowPlaced(int page, seam::MessageSink* placer) {
+  std::int32_t values[13] = {};
+  qm_prepare_window(page, values);
+  seam::PlacementQuery query;
+  query.frame = RectAt(values);
+  if (values[4] != 0) {
+    query.ownerFrame = RectAt(values + 5);
+  }
+  query.workArea = RectAt(values + 9);
+  const seam::Point place =
+      placer != nullptr ? placer->Place(query) : seam::Point{query.frame.left, query.frame.top};
+  qm_show_window(page, place.x, place.y);
 }
 
 }  // namespace
@@ -128,6 +152,7 @@ WindowObject* CreateDialogWindow(const res::ResourceModule& module,
     if ((control.style & res::kTabStop) != 0 && window->firstTabStop == nullptr) {
       window->firstTabStop = object.get();
     }
+    g_controls[object->page] = object.get();
     // Controls without an identifier are kept under the page's, so that none is lost.
     const int key = control.id >= 0 ? control.id : -object->page;
     window->controls[key] = std::move(object);
@@ -136,19 +161,22 @@ WindowObject* CreateDialogWindow(const res::ResourceModule& module,
 }
 
 void DestroyDialogWindow(WindowObject* window) {
+  for (const auto& [id, control] : window->controls) {
+    g_controls.erase(control->page);
+  }
   g_windows.erase(window->page);
   qm_destroy_window(window->page);
   delete window;
 }
 
 void ShowDialogWindow(WindowObject* window) {
-  qm_show_window(window->page);
+  ShowPlaced(window->page, window->sink);
 }
 
 void RunModalLoop(WindowObject* window) {
   window->ended = false;
   window->inModalLoop = true;
-  qm_show_window(window->page);
+  ShowPlaced(window->page, window->sink);
   while (!window->ended) {
     Dispatch(NextMessage());
   }
@@ -207,8 +235,21 @@ void SetControlText(WindowObject* control, std::string_view text) {
   qm_set_control_text(control->page, text.data(), Length(text));
 }
 
-void FocusAndSelect(WindowObject* control) {
-  qm_focus_and_select(control->page);
+WindowObject* FocusedControl(WindowObject* window) {
+  const auto it = g_controls.find(qm_focused_control(window->dialog->page));
+  return it != g_controls.end() ? it->second : nullptr;
+}
+
+void Focus(WindowObject* control) {
+  qm_focus(control->page);
+}
+
+bool WholeTextSelected(WindowObject* control) {
+  return qm_whole_text_selected(control->page) != 0;
+}
+
+void SelectAll(WindowObject* control) {
+  qm_select_all(control->page);
 }
 
 bool IsMinimised(WindowObject*) {
@@ -222,13 +263,16 @@ Size ClientSize(WindowObject*) {
 void ShowWarning(WindowObject* owner, std::string_view caption, std::string_view text) {
   const int box = qm_show_warning(owner != nullptr ? owner->page : 0, caption.data(),
                                   Length(caption), text.data(), Length(text));
+  ShowPlaced(box, owner != nullptr ? owner->sink : nullptr);
   for (Message m = NextMessage(); !(m.window == box && m.message == kBoxEnded); m = NextMessage()) {
     Dispatch(m);
   }
   qm_destroy_window(box);
-  if (owner != nullptr) {
-    ActivateWindow(owner);
-  }
+}
+
+std::optional<std::string> LoadStringResource(const res::ResourceModule& module, int id) {
+  const res::StringResource* string = res::Find(module.strings, id);
+  return string != nullptr ? std::optional<std::string>(string->text) : std::nullopt;
 }
 
 MenuObject* SystemMenu(WindowObject* window) {

@@ -81,7 +81,7 @@ mergeInto(LibraryManager.library, {
     },
 
     // Places every control, sizes the client area and scales the framed dialog down to fit the
-    // viewport, centred over its owner or the page.
+    // viewport.
     layout: function(win) {
       var units = QM.baseUnits(win);
       var X = function(u) { return Math.round(u * units.x / 4); };
@@ -97,28 +97,35 @@ mergeInto(LibraryManager.library, {
       win.client.style.width = X(win.cx) + 'px';
       win.client.style.height = Y(win.cy) + 'px';
       win.caption.style.height = Math.round(units.y * 1.6) + 'px';
-      QM.place(win);
+      QM.scale(win);
     },
-    place: function(win) {
+    kMargin: 8,
+    area: function() {
+      return [QM.kMargin, QM.kMargin, document.documentElement.clientWidth - QM.kMargin,
+              window.innerHeight - QM.kMargin];
+    },
+    // Scales the frame down to fit the viewport, phones included; its framed size in pixels.
+    scale: function(win) {
       var frame = win.frame;
       frame.style.transform = '';
       var width = frame.offsetWidth, height = frame.offsetHeight;
-      var margin = 8;
-      var viewW = document.documentElement.clientWidth, viewH = window.innerHeight;
-      var scale = Math.min(1, (viewW - 2 * margin) / width, (viewH - 2 * margin) / height);
-      var w = width * scale, h = height * scale;
-      var cx = viewW / 2, cy = viewH / 2;
-      var owner = win.owner && QM.windows[win.owner];
-      if (owner && owner.shown) {
-        var r = owner.frame.getBoundingClientRect();
-        cx = r.left + r.width / 2;
-        cy = r.top + r.height / 2;
-      }
-      var left = Math.max(margin, Math.min(cx - w / 2, viewW - margin - w));
-      var top = Math.max(margin, Math.min(cy - h / 2, viewH - margin - h));
-      frame.style.left = Math.round(left) + 'px';
-      frame.style.top = Math.round(top) + 'px';
+      var area = QM.area();
+      var scale = Math.min(1, (area[2] - area[0]) / width, (area[3] - area[1]) / height);
       frame.style.transform = scale < 1 ? 'scale(' + scale + ')' : '';
+      win.size = [Math.round(width * scale), Math.round(height * scale)];
+      return win.size;
+    },
+    move: function(win, x, y) {
+      win.frame.style.left = x + 'px';
+      win.frame.style.top = y + 'px';
+    },
+    // After the viewport changes: each window scaled again and kept inside it.
+    refit: function(win) {
+      QM.scale(win);
+      var area = QM.area();
+      var left = parseFloat(win.frame.style.left) || 0, top = parseFloat(win.frame.style.top) || 0;
+      QM.move(win, Math.round(Math.max(area[0], Math.min(left, area[2] - win.size[0]))),
+              Math.round(Math.max(area[1], Math.min(top, area[3] - win.size[1]))));
     },
 
     // A window: a frame with a caption (its icon, which opens the system menu, its title and a
@@ -397,21 +404,27 @@ mergeInto(LibraryManager.library, {
       });
     },
 
-    show: function(win) {
+    // Lays a window out unseen, for the program to say where it opens.
+    prepare: function(win) {
       if (!win.labelled) {
         QM.labelEdits(win);
         win.labelled = true;
       }
+      win.frame.style.visibility = 'hidden';
       win.frame.hidden = false;
+      if (win.box) QM.scale(win); else QM.layout(win);
+    },
+    show: function(win, x, y) {
+      QM.move(win, x, y);
+      win.frame.style.visibility = '';
       win.shown = true;
-      QM.layout(win);
       var owner = win.owner && QM.windows[win.owner];
       if (owner) owner.frame.inert = true;
       if (!win.owner) document.title = win.title;
       var focus = win.pendingFocus || win.lastFocus;
       win.pendingFocus = null;
       if (focus) {
-        QM.focusAndSelect(focus);
+        focus.focus();
       } else {
         win.frame.tabIndex = -1;
         win.frame.focus();
@@ -421,9 +434,8 @@ mergeInto(LibraryManager.library, {
         document.documentElement.dataset.ready = 'true';
       }
     },
-    focusAndSelect: function(element) {
-      element.focus();
-      if (element.tagName === 'INPUT') element.select();
+    windowOf: function(element) {
+      return QM.windows[element.closest('.qm-window').id.slice(3)];
     },
     destroy: function(win) {
       if (QM.menu && QM.menu.win === win) QM.closeMenu(false);
@@ -438,10 +450,9 @@ mergeInto(LibraryManager.library, {
       return images[size] || images[32] || images[16] || '';
     },
 
-    relayoutAll: function() {
+    refitAll: function() {
       Object.keys(QM.windows).forEach(function(id) {
-        var win = QM.windows[id];
-        if (win.shown) QM.layout(win);
+        if (QM.windows[id].shown) QM.refit(QM.windows[id]);
       });
     },
   },
@@ -449,7 +460,7 @@ mergeInto(LibraryManager.library, {
   qm_start__deps: ['$QM'],
   qm_start: function() {
     QM.desktop = document.getElementById('qm-desktop') || document.body;
-    window.addEventListener('resize', QM.relayoutAll);
+    window.addEventListener('resize', QM.refitAll);
     // A system command to the program's main window, as the window system sends one (scripts
     // and tests); it goes through the queue as every other input does.
     window.quelmirePage = {
@@ -574,8 +585,25 @@ mergeInto(LibraryManager.library, {
     return elementId;
   },
 
+  // Lays the window out unseen and writes where the system would open it: its frame (left, top,
+  // right, bottom) centred in the viewport, whether it has an owner on show, the owner's frame
+  // and the viewport's free area.
+  qm_prepare_window__deps: ['$QM'],
+  qm_prepare_window: function(windowId, out) {
+    var win = QM.windows[windowId];
+    QM.prepare(win);
+    var area = QM.area();
+    var left = Math.round((area[0] + area[2] - win.size[0]) / 2);
+    var top = Math.round((area[1] + area[3] - win.size[1]) / 2);
+    var owner = win.owner && QM.windows[win.owner];
+    var r = owner && owner.shown ? owner.frame.getBoundingClientRect() : null;
+    var values = [left, top, left + win.size[0], top + win.size[1], r ? 1 : 0,
+                  r ? Math.round(r.left) : 0, r ? Math.round(r.top) : 0,
+                  r ? Math.round(r.right) : 0, r ? Math.round(r.bottom) : 0].concat(area);
+    for (var i = 0; i < values.length; ++i) HEAP32[(out >> 2) + i] = values[i];
+  },
   qm_show_window__deps: ['$QM'],
-  qm_show_window: function(windowId) { QM.show(QM.windows[windowId]); },
+  qm_show_window: function(windowId, x, y) { QM.show(QM.windows[windowId], x, y); },
   qm_destroy_window__deps: ['$QM'],
   qm_destroy_window: function(windowId) {
     if (QM.windows[windowId]) QM.destroy(QM.windows[windowId]);
@@ -600,21 +628,34 @@ mergeInto(LibraryManager.library, {
   qm_set_control_text__deps: ['$QM'],
   qm_set_control_text: function(elementId, textPtr, textLen) {
     var e = QM.elements[elementId];
-    if (!e || e.tagName !== 'INPUT') return;
-    // A focused field whose whole text is selected, as a refused read leaves it, stays so with
-    // its new text: what is typed next replaces it.
-    var whole = document.activeElement === e && e.selectionStart === 0 &&
-                e.selectionEnd === e.value.length;
-    e.value = QM.text(textPtr, textLen);
-    if (whole) e.select();
+    if (e && e.tagName === 'INPUT') e.value = QM.text(textPtr, textLen);
   },
-  qm_focus_and_select__deps: ['$QM'],
-  qm_focus_and_select: function(elementId) {
+  // The control of the window that has the focus, or 0.
+  qm_focused_control__deps: ['$QM'],
+  qm_focused_control: function(windowId) {
+    var win = QM.windows[windowId];
+    var e = document.activeElement;
+    if (!win || !e || !e.qmControl || !win.client.contains(e)) return 0;
+    return e.qmControl.elementId;
+  },
+  qm_focus__deps: ['$QM'],
+  qm_focus: function(elementId) {
     var e = QM.elements[elementId];
     if (!e) return;
-    var win = QM.windows[e.closest('.qm-window').id.slice(3)];
+    var win = QM.windowOf(e);
     // An element of a window not shown yet cannot take the focus: it is given at the showing.
-    if (win && !win.shown) win.pendingFocus = e; else QM.focusAndSelect(e);
+    if (win && !win.shown) win.pendingFocus = e; else e.focus();
+  },
+  qm_whole_text_selected__deps: ['$QM'],
+  qm_whole_text_selected: function(elementId) {
+    var e = QM.elements[elementId];
+    return e && e.tagName === 'INPUT' && e.selectionStart === 0 &&
+           e.selectionEnd === e.value.length ? 1 : 0;
+  },
+  qm_select_all__deps: ['$QM'],
+  qm_select_all: function(elementId) {
+    var e = QM.elements[elementId];
+    if (e && e.tagName === 'INPUT') e.select();
   },
 
   qm_append_menu_item__deps: ['$QM'],
@@ -677,8 +718,8 @@ mergeInto(LibraryManager.library, {
     }
   },
 
-  // The warning box: its icon, text and OK, modal over its owner; any way of closing it posts
-  // kBoxEnded.
+  // The warning box, built unseen: its icon, text and OK, modal over its owner once shown; any way
+  // of closing it posts kBoxEnded.
   qm_show_warning__deps: ['$QM'],
   qm_show_warning: function(ownerId, captionPtr, captionLen, textPtr, textLen) {
     var owner = QM.windows[ownerId];
@@ -704,13 +745,9 @@ mergeInto(LibraryManager.library, {
     win.client.className = 'qm-client qm-box-client';
     body.append(icon, message);
     win.client.append(body, ok);
-    win.frame.hidden = false;
-    win.shown = true;
     win.frame.style.font = owner ? owner.font : win.font;
     win.caption.style.height = owner ? owner.caption.style.height : '';
-    QM.place(win);
-    if (owner) owner.frame.inert = true;
-    ok.focus();
+    win.pendingFocus = ok;
     return win.id;
   },
 

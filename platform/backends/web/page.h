@@ -26,14 +26,20 @@ enum : int {
 };
 int qm_add_control(int window, int id, int kind, const char* text, int textLength, int x, int y,
                    int cx, int cy, int flags, const char* name, int nameLength, int icon);
-void qm_show_window(int window);
+// Lays a window out unseen and writes where the system would open it: its frame (left, top, right,
+// bottom), whether it has an owner on show and the owner's frame, and the free area.
+void qm_prepare_window(int window, std::int32_t* placement);
+void qm_show_window(int window, int x, int y);
 void qm_destroy_window(int window);
 void qm_activate_window(int window);
 
 int qm_control_text_length(int control);
 void qm_control_text(int control, char* buffer, int size);
 void qm_set_control_text(int control, const char* text, int length);
-void qm_focus_and_select(int control);
+int qm_focused_control(int window);  // 0 for none
+void qm_focus(int control);
+int qm_whole_text_selected(int control);
+void qm_select_all(int control);
 
 // A null text appends a separator.
 void qm_append_menu_item(int window, std::uint32_t id, const char* text, int length);
@@ -42,6 +48,8 @@ void qm_append_menu_item(int window, std::uint32_t id, const char* text, int len
 int qm_load_icon(int count, const int* widths, const char* const* const* lines);
 void qm_set_window_icon(int window, int big, int icon);
 
+// Builds the warning box unseen; it is shown as a window is, with qm_prepare_window and
+// qm_show_window.
 int qm_show_warning(int owner, const char* caption, int captionLength, const char* text,
                     int textLength);
 void qm_program_ended();
