@@ -36,8 +36,11 @@ add_custom_command(
   COMMAND ${generator} ${icon_dir}
   DEPENDS quelmire_host_icon_writer ${generator}
   COMMENT "Writing the favicon from the icon's images")
+add_custom_target(quelmire_favicon DEPENDS ${icon_dir}/quelmire.ico)
+set(QUELMIRE_WEB_FAVICON ${icon_dir}/quelmire.ico CACHE INTERNAL "The site's favicon")
 
-# Each site: the page, naming its script, the script, its .wasm and the favicon.
+# Each site: the page, naming its script, the script, its .wasm and the favicon (for the
+# benchmarks' pages too).
 function(quelmire_site target dir)
   set(page ${CMAKE_CURRENT_BINARY_DIR}/${target}.html)
   set(QUELMIRE_WEB_SCRIPT ${target}.js)
@@ -48,8 +51,8 @@ function(quelmire_site target dir)
     COMMAND ${CMAKE_COMMAND} -E copy ${page} ${dir}/index.html
     COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${target}>
             $<TARGET_FILE_DIR:${target}>/${target}.wasm ${dir}
-    COMMAND ${CMAKE_COMMAND} -E copy ${icon_dir}/quelmire.ico ${dir}/favicon.ico
-    DEPENDS ${target} ${page} ${icon_dir}/quelmire.ico
+    COMMAND ${CMAKE_COMMAND} -E copy ${QUELMIRE_WEB_FAVICON} ${dir}/favicon.ico
+    DEPENDS ${target} ${page} quelmire_favicon ${QUELMIRE_WEB_FAVICON}
     COMMENT "Making the site in ${dir}")
   add_custom_target(${target}_site ALL DEPENDS ${dir}/index.html)
 endfunction()

@@ -150,13 +150,18 @@ class PageDriver {
     return frame;
   }
   async showsProgramIcon() {
+    // The tab's icon is set just after the calculator shows.
+    await this.page.waitForFunction(() => Array.from(document.querySelectorAll(
+        'link[rel="icon"][type="image/png"]')).every((l) => l.href.startsWith('data:image/png')),
+        {timeout: 2000}).catch(() => {});
     return this.page.evaluate((f) => {
       const sizes = Array.from(document.querySelectorAll('link[rel="icon"][type="image/png"]'))
                         .filter((l) => l.href.startsWith('data:image/png'))
                         .map((l) => l.sizes.value);
-      const caption = document.querySelector(f + ' .qm-menu-button img');
-      return sizes.includes('16x16') && sizes.includes('32x32') && caption !== null &&
-             caption.src.startsWith('data:image/png');
+      const caption = document.querySelector(f + ' .qm-menu-button canvas');
+      const drawn = caption !== null && caption.width === 16 &&
+          caption.getContext('2d').getImageData(0, 0, 16, 16).data.some((v) => v !== 0);
+      return sizes.includes('16x16') && sizes.includes('32x32') && drawn;
     }, calculatorFrame);
   }
   async defaultButton() {

@@ -194,8 +194,8 @@ const kScenarios = [
     check(/^Quelmire\nVersion \S+\n\nA Little Application by Tarrowby$/.test(
               await page.$eval('.qm-window:last-child .qm-static', (e) => e.textContent)),
           'the About text');
-    check(await page.$eval('.qm-window:last-child img.qm-icon',
-                           (i) => i.naturalWidth === 32 && i.src.startsWith('data:image/png')),
+    check(await page.$eval('.qm-window:last-child canvas.qm-icon', (c) => c.width === 32 &&
+                           c.getContext('2d').getImageData(0, 0, 32, 32).data.some((v) => v !== 0)),
           'the 32-pixel icon');
     const [outer, inner] = await page.$$eval('.qm-window', (f) => f.map((e) => {
       const r = e.getBoundingClientRect();

@@ -174,7 +174,6 @@ mergeInto(LibraryManager.library, {
       QM.windows[id] = win;
       close.addEventListener('click', function() { onClose(win); });
       QM.wire(win, menuButton);
-      QM.desktop.append(frame);
       return win;
     },
 
@@ -412,6 +411,7 @@ mergeInto(LibraryManager.library, {
       }
       win.frame.style.visibility = 'hidden';
       win.frame.hidden = false;
+      if (!win.frame.isConnected) QM.desktop.append(win.frame);  // built apart, added at once
       if (win.box) QM.scale(win); else QM.layout(win);
     },
     show: function(win, x, y) {
@@ -446,8 +446,25 @@ mergeInto(LibraryManager.library, {
       if (owner) owner.frame.inert = false;
     },
 
-    iconImage: function(images, size) {
-      return images[size] || images[32] || images[16] || '';
+    // An icon's image for a size: the drawn one of that size, else the other.
+    iconCanvas: function(images, size) {
+      return images[size] || images[32] || images[16] || null;
+    },
+    // A copy to show in a window.
+    iconElement: function(images, size) {
+      var source = QM.iconCanvas(images, size);
+      var copy = document.createElement('canvas');
+      copy.className = 'qm-icon';
+      copy.width = copy.height = size;
+      copy.setAttribute('aria-hidden', 'true');
+      if (source) copy.getContext('2d').drawImage(source, 0, 0, size, size);
+      return copy;
+    },
+    iconURL: function(images, size) {
+      var source = QM.iconCanvas(images, size);
+      if (!source) return '';
+      if (!source.url) source.url = source.toDataURL('image/png');
+      return source.url;
     },
 
     refitAll: function() {
@@ -551,11 +568,7 @@ mergeInto(LibraryManager.library, {
         if (noPrefix) element.textContent = text; else QM.mnemonicText(element, text);
         break;
       case 4:
-        element = document.createElement('img');
-        element.className = 'qm-icon';
-        element.alt = '';
-        element.src = QM.iconImage(QM.icons[iconId] || {}, 32);
-        element.width = element.height = 32;
+        element = QM.iconElement(QM.icons[iconId] || {}, 32);
         break;
       case 5:
         element = document.createElement('div');
@@ -665,7 +678,7 @@ mergeInto(LibraryManager.library, {
     else win.menu.push({id: id, text: QM.text(textPtr, textLen)});
   },
 
-  // An icon from its XPM images (width, height and the XPM's lines), drawn once into PNG URLs.
+  // An icon from its XPM images (width, height and the XPM's lines), each drawn once into a canvas.
   qm_load_icon__deps: ['$QM'],
   qm_load_icon: function(count, widths, lines) {
     var images = {};
@@ -673,27 +686,28 @@ mergeInto(LibraryManager.library, {
       var linesPtr = HEAP32[(lines >> 2) + i];
       var header = UTF8ToString(HEAP32[linesPtr >> 2]).trim().split(/\s+/).map(Number);
       var w = header[0], h = header[1], colours = header[2], perPixel = header[3];
-      var palette = {};
+      var palette = {};  // key -> [r, g, b, a]; the colours are #RRGGBB or None
       for (var k = 0; k < colours; ++k) {
         var line = UTF8ToString(HEAP32[(linesPtr >> 2) + 1 + k]);
-        var m = /\sc\s+(\S+)/.exec(line.slice(perPixel));
-        palette[line.slice(0, perPixel)] = m ? m[1] : 'None';
+        var m = /\sc\s+#([0-9a-fA-F]{6})/.exec(line.slice(perPixel));
+        var rgb = m ? parseInt(m[1], 16) : 0;
+        palette[line.slice(0, perPixel)] = m ? [rgb >> 16, (rgb >> 8) & 255, rgb & 255, 255]
+                                             : [0, 0, 0, 0];
       }
       var canvas = document.createElement('canvas');
       canvas.width = w;
       canvas.height = h;
       var context = canvas.getContext('2d');
+      var pixels = context.createImageData(w, h);
       for (var y = 0; y < h; ++y) {
         var row = UTF8ToString(HEAP32[(linesPtr >> 2) + 1 + colours + y]);
         for (var x = 0; x < w; ++x) {
-          var colour = palette[row.substr(x * perPixel, perPixel)];
-          if (colour && colour.toLowerCase() !== 'none') {
-            context.fillStyle = colour;
-            context.fillRect(x, y, 1, 1);
-          }
+          var colour = palette[row.substr(x * perPixel, perPixel)] || [0, 0, 0, 0];
+          pixels.data.set(colour, (y * w + x) * 4);
         }
       }
-      images[HEAP32[(widths >> 2) + i]] = canvas.toDataURL('image/png');
+      context.putImageData(pixels, 0, 0);
+      images[HEAP32[(widths >> 2) + i]] = canvas;
     }
     var id = QM.nextId++;
     QM.icons[id] = images;
@@ -705,16 +719,15 @@ mergeInto(LibraryManager.library, {
     var win = QM.windows[windowId];
     var images = QM.icons[iconId] || {};
     if (big && !win.owner) {
-      document.querySelectorAll('link[rel="icon"]').forEach(function(link) {
-        link.href = QM.iconImage(images, Number(link.sizes.value.split('x')[0]));
+      // The PNGs are made once the calculator has shown: nothing waits for the tab's icon.
+      setTimeout(function() {
+        document.querySelectorAll('link[rel="icon"][type="image/png"]').forEach(function(link) {
+          link.href = QM.iconURL(images, Number(link.sizes.value.split('x')[0]));
+        });
       });
     }
     if (!big) {
-      var img = win.menuButton.querySelector('img') || document.createElement('img');
-      img.alt = '';
-      img.src = QM.iconImage(images, 16);
-      img.width = img.height = 16;
-      win.menuButton.append(img);
+      win.menuButton.replaceChildren(QM.iconElement(images, 16));
     }
   },
 
