@@ -45,6 +45,7 @@ class Driver {
   virtual void SystemCommand(unsigned command) = 0;
   virtual void ChooseMenuItem(unsigned command) = 0;
   virtual void CloseRequest() = 0;
+  virtual void Command(unsigned id) = 0;
   // Boxes that open from now on are answered so and recorded; forgets those recorded.
   virtual void Arm(Answer answer) = 0;
   virtual void RunModally() = 0;

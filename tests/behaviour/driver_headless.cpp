@@ -51,6 +51,7 @@ class HeadlessDriver final : public Driver {
   void ChooseMenuItem(unsigned command) override {
     headless::ChooseMenuItem(m_calculator.Window(), command);
   }
+  void Command(unsigned id) override { m_calculator.Command(id); }
   void CloseRequest() override { headless::PressKey(headless::Key::F4, headless::Modifier::Alt); }
   void Arm(Answer answer) override {
     m_boxes.clear();

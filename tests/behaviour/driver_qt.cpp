@@ -71,6 +71,7 @@ class QtDriver final : public Driver {
     }
     ADD_FAILURE() << "no system menu item for command " << command;
   }
+  void Command(unsigned id) override { m_calculator.Command(id); }
   void CloseRequest() override { Window()->close(); }
   void Arm(Answer answer) override {
     m_answer = answer;
@@ -99,13 +100,18 @@ class QtDriver final : public Driver {
     const QList<QSize> sizes = Window()->windowIcon().availableSizes();
     return sizes.contains(QSize(32, 32)) && sizes.contains(QSize(16, 16));
   }
+  // The one button marked as the default; 0 when none or several are.
   int DefaultButton() override {
+    int found = 0;
     for (int id : TabOrder()) {
       if (auto* button = qobject_cast<QPushButton*>(Item(id)); button && button->isDefault()) {
-        return id;
+        if (found != 0) {
+          return 0;
+        }
+        found = id;
       }
     }
-    return 0;
+    return found;
   }
   std::vector<MenuItem> SystemMenu() override {
     std::vector<MenuItem> items;

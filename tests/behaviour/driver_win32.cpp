@@ -79,6 +79,7 @@ class Win32Driver final : public Driver {
     // Choosing an item sends its command.
     SystemCommand(command);
   }
+  void Command(unsigned id) override { m_calculator.Command(id); }
   void CloseRequest() override { driver::Send(Window(), WM_CLOSE, 0, 0); }
   void Arm(Answer answer) override {
     m_watcher.reset();

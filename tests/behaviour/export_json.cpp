@@ -97,6 +97,8 @@ std::string Json(const Step& step) {
           return "{\"do\": \"systemCommand\", \"command\": " + std::to_string(s.command) + "}";
         } else if constexpr (std::is_same_v<S, ChooseMenuItem>) {
           return "{\"do\": \"chooseMenuItem\", \"command\": " + std::to_string(s.command) + "}";
+        } else if constexpr (std::is_same_v<S, Command>) {
+          return "{\"do\": \"command\", \"id\": " + std::to_string(s.id) + "}";
         } else if constexpr (std::is_same_v<S, CloseRequest>) {
           return "{\"do\": \"closeRequest\"}";
         } else if constexpr (std::is_same_v<S, ArmAnswer>) {

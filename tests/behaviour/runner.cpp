@@ -41,6 +41,8 @@ void RunStep(Driver& d, const Step& step) {
           d.SystemCommand(s.command);
         } else if constexpr (std::is_same_v<S, ChooseMenuItem>) {
           d.ChooseMenuItem(s.command);
+        } else if constexpr (std::is_same_v<S, Command>) {
+          d.Command(s.id);
         } else if constexpr (std::is_same_v<S, CloseRequest>) {
           d.CloseRequest();
         } else if constexpr (std::is_same_v<S, ArmAnswer>) {

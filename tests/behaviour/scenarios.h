@@ -58,6 +58,10 @@ struct SystemCommand {
 struct ChooseMenuItem {
   unsigned command;
 };
+// A command sent to the calculator (WM_COMMAND), as a menu or an accelerator sends it.
+struct Command {
+  unsigned id;
+};
 // The window system's close request, as the caption's close button sends it.
 struct CloseRequest {};
 // From now on, each modal box that opens is recorded and answered this way; forgets the boxes
@@ -120,7 +124,7 @@ struct ExpectHelpCommands {
 };
 
 using Step = std::variant<Type, TypeChars, Paste, Click, Focus, Press, PressMnemonic, SystemCommand,
-                          ChooseMenuItem, CloseRequest, ArmAnswer, RunModally, ExpectText,
+                          ChooseMenuItem, Command, CloseRequest, ArmAnswer, RunModally, ExpectText,
                           ExpectFocus, ExpectSelection, ExpectCaption, ExpectProgramIcon,
                           ExpectDefaultButton, ExpectMenuEnd, ExpectNoBox, ExpectBox, ExpectOpen,
                           ExpectEnded, ExpectHelpCommands>;
