@@ -21,6 +21,7 @@ struct BoxSeen {
   std::string defaultButton;  // the text of the button Enter would press
   bool ownedByCalculator = false;
   bool ownerTookNoInput = false;  // while the box was open
+  bool centredOverOwner = false;  // within a pixel, frames included
   bool gone = false;              // once the action that opened it had returned
 };
 

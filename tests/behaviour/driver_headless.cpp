@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "calculator_holder.h"
 #include "driver.h"
@@ -20,7 +21,7 @@ class HeadlessDriver final : public Driver {
     EXPECT_EQ(headless::StarvedLoops(), m_starvedAtStart) << "a box was left unanswered";
   }
 
-  void Focus(int id) override { seam::FocusAndSelect(Item(id)); }
+  void Focus(int id) override { headless::Focus(Item(id)); }
   void SelectAll(int id) override {
     WindowObject* edit = Item(id);
     edit->selectionStart = 0;
@@ -127,9 +128,14 @@ class HeadlessDriver final : public Driver {
         seen.defaultButton = control->text;
       }
     }
-    seen.ownedByCalculator =
-        box->owner != nullptr && box->owner == m_calculator.Window() && box != box->owner;
+    seen.ownedByCalculator = box->owner != nullptr && box->owner == m_calculator.Window();
     seen.ownerTookNoInput = box->owner != nullptr && !box->owner->enabled;
+    if (box->owner != nullptr) {
+      const seam::Rect& frame = box->frame;
+      const seam::Rect& owner = box->owner->frame;
+      seen.centredOverOwner = std::abs(frame.left + frame.right - owner.left - owner.right) <= 2 &&
+                              std::abs(frame.top + frame.bottom - owner.top - owner.bottom) <= 2;
+    }
     return seen;
   }
 

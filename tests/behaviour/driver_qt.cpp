@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <cstdlib>
 
 #include "calculator_holder.h"
 #include "driver.h"
@@ -168,6 +169,13 @@ class QtDriver final : public Driver {
     seen.ownedByCalculator =
         Window() != nullptr && modal != Window() && modal->parentWidget() == Window();
     seen.ownerTookNoInput = seen.ownedByCalculator && modal->windowModality() != Qt::NonModal;
+    if (seen.ownedByCalculator) {
+      const QRect frame = modal->frameGeometry();
+      const QRect owner = Window()->frameGeometry();
+      seen.centredOverOwner =
+          std::abs(frame.left() + frame.right() - owner.left() - owner.right()) <= 2 &&
+          std::abs(frame.top() + frame.bottom() - owner.top() - owner.bottom()) <= 2;
+    }
     m_boxes.emplace_back(modal, seen);
     switch (m_answer) {
       case Answer::Enter:

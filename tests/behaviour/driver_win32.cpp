@@ -3,6 +3,8 @@
 // loops by the Win32 driver's watcher.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "calculator_holder.h"
 #include "driver.h"
 #include "win32_driver.h"
@@ -130,6 +132,8 @@ class Win32Driver final : public Driver {
       seen.defaultButton = box.defaultText;
       seen.ownedByCalculator = box.owner != nullptr && box.owner == Window();
       seen.ownerTookNoInput = box.owner != nullptr && !box.ownerEnabled;
+      seen.centredOverOwner = box.owner != nullptr && std::abs(box.offsetFromOwnerCentreX) <= 1 &&
+                              std::abs(box.offsetFromOwnerCentreY) <= 1;
       seen.gone = !driver::Exists(box.box);
       boxes.push_back(seen);
     }

@@ -87,6 +87,7 @@ void RunStep(Driver& d, const Step& step) {
           EXPECT_EQ(box.ownedByCalculator, s.ownedByCalculator);
           if (s.ownedByCalculator) {
             EXPECT_TRUE(box.ownerTookNoInput);
+            EXPECT_TRUE(box.centredOverOwner);
           }
           EXPECT_TRUE(box.gone);
         } else if constexpr (std::is_same_v<S, ExpectOpen>) {

@@ -105,7 +105,7 @@ struct ExpectNoBox {};
 // Exactly one modal box opened since the answer was armed, showed these, and has gone again. An
 // empty text or default button is not compared. The box is owned by the calculator, which takes
 // no input while the box is open, unless ownedByCalculator is false (the calculator run modally is
-// the box itself).
+// the box itself). An owned box opens centred over its owner.
 struct ExpectBox {
   std::string caption;
   std::string text;

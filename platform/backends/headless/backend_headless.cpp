@@ -15,6 +15,8 @@ constexpr int kOkId = 1;
 constexpr int kCancelId = 2;
 // Pixels per dialog unit, as from a font with base units of 8 by 16.
 constexpr int kPixelsPerUnit = 2;
+// A message box's size, in pixels.
+constexpr seam::Size kMessageBoxSize{300, 120};
 
 std::vector<std::function<void()>> g_tasks;
 std::function<void(WindowObject*)> g_modalHook;
@@ -158,8 +160,26 @@ void Hide(WindowObject* dialog) {
   }
 }
 
+// Moves a window about to show where its sink decides: a dialog's own, a message box's owner's.
+void Place(WindowObject* dialog) {
+  seam::MessageSink* placer = dialog->sink != nullptr    ? dialog->sink
+                              : dialog->owner != nullptr ? dialog->owner->sink
+                                                         : nullptr;
+  if (placer == nullptr) {
+    return;
+  }
+  seam::PlacementQuery query{dialog->frame, std::nullopt, headless::kWorkArea};
+  if (dialog->owner != nullptr) {
+    query.ownerFrame = dialog->owner->frame;
+  }
+  const seam::Point place = placer->Place(query);
+  dialog->frame = {place.x, place.y, place.x + dialog->frame.Width(),
+                   place.y + dialog->frame.Height()};
+}
+
 void Show(WindowObject* dialog) {
   if (!dialog->visible) {
+    Place(dialog);
     dialog->visible = true;
     g_shown.push_back(dialog);
   }
@@ -221,6 +241,7 @@ WindowObject* CreateDialogWindow(const res::ResourceModule& module,
   window->sink = &sink;
   window->style = dialog.style;
   window->client = {dialog.rect.cx * kPixelsPerUnit, dialog.rect.cy * kPixelsPerUnit};
+  window->frame = {0, 0, window->client.cx, window->client.cy};
   if ((dialog.style & res::kSystemMenu) != 0) {
     window->systemMenu = std::make_unique<MenuObject>();
     window->systemMenu->items.push_back({false, kSystemClose, "&Close\tAlt+F4"});
@@ -343,8 +364,25 @@ void SetControlText(WindowObject* control, std::string_view text) {
   control->selectionStart = control->selectionEnd = 0;
 }
 
-void FocusAndSelect(WindowObject* control) {
-  MoveFocus(control, true);
+WindowObject* FocusedControl(WindowObject* window) {
+  return (window->IsDialog() ? window : window->parent)->focus;
+}
+
+void Focus(WindowObject* control) {
+  MoveFocus(control, false);
+}
+
+bool WholeTextSelected(WindowObject* control) {
+  return IsEdit(control) && std::min(control->selectionStart, control->selectionEnd) == 0 &&
+         std::max(control->selectionStart, control->selectionEnd) ==
+             static_cast<int>(control->text.size());
+}
+
+void SelectAll(WindowObject* control) {
+  if (IsEdit(control)) {
+    control->selectionStart = 0;
+    control->selectionEnd = static_cast<int>(control->text.size());
+  }
 }
 
 bool IsMinimised(WindowObject* window) {
@@ -362,12 +400,18 @@ void ShowWarning(WindowObject* owner, std::string_view caption, std::string_view
   box->controls.push_back(
       MakeControl(box.get(), kOkId, res::ControlKind::DefaultPushButton, "OK", res::kTabStop));
   box->defaultId = kOkId;
+  box->frame = {0, 0, kMessageBoxSize.cx, kMessageBoxSize.cy};
   box->focus = box->Control(kOkId);
   box->systemMenu = std::make_unique<MenuObject>();
   box->systemMenu->items.push_back({false, kSystemClose, "&Close\tAlt+F4"});
   RunModalLoop(box.get());
   WindowObject* raw = box.release();
   DestroyDialogWindow(raw);
+}
+
+std::optional<std::string> LoadStringResource(const res::ResourceModule& module, int id) {
+  const res::StringResource* string = res::Find(module.strings, id);
+  return string != nullptr ? std::optional<std::string>(string->text) : std::nullopt;
 }
 
 MenuObject* SystemMenu(WindowObject* window) {
@@ -528,6 +572,10 @@ void Paste(std::string_view text) {
   if (WindowObject* edit = FocusedEdit(); edit != nullptr && (edit->style & res::kReadOnly) == 0) {
     ReplaceSelection(edit, text);
   }
+}
+
+void Focus(WindowObject* control) {
+  MoveFocus(control, true);
 }
 
 void Click(WindowObject* control) {
