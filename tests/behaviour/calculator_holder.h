@@ -34,8 +34,8 @@ HelpCountingApp& TheApp();
 
 class CalculatorHolder {
  public:
-  CalculatorHolder() : m_helpAtStart(TheApp().helpCommands) {
-    m_dialog = std::make_unique<CQuelmireDlg>();
+  CalculatorHolder()
+      : m_dialog(std::make_unique<CQuelmireDlg>()), m_helpAtStart(TheApp().helpCommands) {
     TheApp().m_pMainWnd = m_dialog.get();
     m_dialog->Create();
   }

@@ -57,7 +57,7 @@ class HeadlessDriver final : public Driver {
   void Arm(Answer answer) override {
     m_boxes.clear();
     headless::SetModalHook([this, answer](WindowObject* box) {
-      m_boxes.push_back({box, Describe(box)});
+      m_boxes.emplace_back(box, Describe(box));
       headless::Post([box, answer] {
         switch (answer) {
           case Answer::Enter:

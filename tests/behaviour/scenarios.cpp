@@ -441,6 +441,7 @@ const std::vector<Scenario>& Scenarios() {
 
 std::vector<int> FieldIds() {
   std::vector<int> ids;
+  ids.reserve(FieldExchange.size());
   for (const FieldRow& row : FieldExchange) {
     ids.push_back(row.controlId);
   }
