@@ -6,18 +6,36 @@
 #include <memory>
 #include <optional>
 
-#include "dialog_expectations.h"
+#include "platform/framework.h"
 #include "ui/quelmire_dlg.h"
 
 namespace behaviour {
+
+// An application whose table takes the standard help command and counts it, so that a scenario
+// sees the command go on from the dialog to the application.
+class HelpCountingApp : public CWinApp {
+ public:
+  void OnCountHelp() { ++helpCommands; }
+  const MessageMap* GetMessageMap() const override { return &messageMap; }
+
+  int helpCommands = 0;
+
+  static const MessageMapEntry messageEntries[];
+  static const MessageMap messageMap;
+};
+
+inline const MessageMapEntry HelpCountingApp::messageEntries[] = {
+    OnCommand(0, ID_HELP, Bind<&HelpCountingApp::OnCountHelp>),
+};
+inline const MessageMap HelpCountingApp::messageMap{&CWinApp::messageMap, messageEntries};
 
 // The test program's one application object.
 HelpCountingApp& TheApp();
 
 class CalculatorHolder {
  public:
-  CalculatorHolder() : m_helpAtStart(TheApp().helpCommands) {
-    m_dialog = std::make_unique<CQuelmireDlg>();
+  CalculatorHolder()
+      : m_dialog(std::make_unique<CQuelmireDlg>()), m_helpAtStart(TheApp().helpCommands) {
     TheApp().m_pMainWnd = m_dialog.get();
     m_dialog->Create();
   }
@@ -36,6 +54,8 @@ class CalculatorHolder {
     m_modalResult = static_cast<int>(m_dialog->DoModal());
   }
   std::optional<int> Result() const { return m_modalResult ? m_modalResult : m_dialog->Result(); }
+  // A command (WM_COMMAND) sent to the calculator's window procedure.
+  void Command(unsigned id) { m_dialog->SendMessageA(WM_COMMAND, MAKEWPARAM(id, 0)); }
   int HelpCommands() const { return TheApp().helpCommands - m_helpAtStart; }
 
  private:

@@ -21,6 +21,7 @@ struct BoxSeen {
   std::string defaultButton;  // the text of the button Enter would press
   bool ownedByCalculator = false;
   bool ownerTookNoInput = false;  // while the box was open
+  bool centredOverOwner = false;  // within a pixel, frames included
   bool gone = false;              // once the action that opened it had returned
 };
 
@@ -45,6 +46,7 @@ class Driver {
   virtual void SystemCommand(unsigned command) = 0;
   virtual void ChooseMenuItem(unsigned command) = 0;
   virtual void CloseRequest() = 0;
+  virtual void Command(unsigned id) = 0;
   // Boxes that open from now on are answered so and recorded; forgets those recorded.
   virtual void Arm(Answer answer) = 0;
   virtual void RunModally() = 0;

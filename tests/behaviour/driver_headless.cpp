@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "calculator_holder.h"
 #include "driver.h"
@@ -20,7 +21,7 @@ class HeadlessDriver final : public Driver {
     EXPECT_EQ(headless::StarvedLoops(), m_starvedAtStart) << "a box was left unanswered";
   }
 
-  void Focus(int id) override { seam::Focus(Item(id)); }
+  void Focus(int id) override { headless::Focus(Item(id)); }
   void SelectAll(int id) override {
     WindowObject* edit = Item(id);
     edit->selectionStart = 0;
@@ -29,7 +30,6 @@ class HeadlessDriver final : public Driver {
   void TypeChars(std::string_view text) override { headless::TypeText(text); }
   void Paste(int id, std::string_view text) override {
     Focus(id);
-    SelectAll(id);
     headless::Paste(text);
   }
   void Click(int id) override { headless::Click(Item(id)); }
@@ -52,11 +52,12 @@ class HeadlessDriver final : public Driver {
   void ChooseMenuItem(unsigned command) override {
     headless::ChooseMenuItem(m_calculator.Window(), command);
   }
+  void Command(unsigned id) override { m_calculator.Command(id); }
   void CloseRequest() override { headless::PressKey(headless::Key::F4, headless::Modifier::Alt); }
   void Arm(Answer answer) override {
     m_boxes.clear();
     headless::SetModalHook([this, answer](WindowObject* box) {
-      m_boxes.push_back({box, Describe(box)});
+      m_boxes.emplace_back(box, Describe(box));
       headless::Post([box, answer] {
         switch (answer) {
           case Answer::Enter:
@@ -127,9 +128,14 @@ class HeadlessDriver final : public Driver {
         seen.defaultButton = control->text;
       }
     }
-    seen.ownedByCalculator =
-        box->owner != nullptr && box->owner == m_calculator.Window() && box != box->owner;
+    seen.ownedByCalculator = box->owner != nullptr && box->owner == m_calculator.Window();
     seen.ownerTookNoInput = box->owner != nullptr && !box->owner->enabled;
+    if (box->owner != nullptr) {
+      const seam::Rect& frame = box->frame;
+      const seam::Rect& owner = box->owner->frame;
+      seen.centredOverOwner = std::abs(frame.left + frame.right - owner.left - owner.right) <= 2 &&
+                              std::abs(frame.top + frame.bottom - owner.top - owner.bottom) <= 2;
+    }
     return seen;
   }
 

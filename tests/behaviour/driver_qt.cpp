@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <cstdlib>
 
 #include "calculator_holder.h"
 #include "driver.h"
@@ -71,6 +72,7 @@ class QtDriver final : public Driver {
     }
     ADD_FAILURE() << "no system menu item for command " << command;
   }
+  void Command(unsigned id) override { m_calculator.Command(id); }
   void CloseRequest() override { Window()->close(); }
   void Arm(Answer answer) override {
     m_answer = answer;
@@ -99,13 +101,18 @@ class QtDriver final : public Driver {
     const QList<QSize> sizes = Window()->windowIcon().availableSizes();
     return sizes.contains(QSize(32, 32)) && sizes.contains(QSize(16, 16));
   }
+  // The one button marked as the default; 0 when none or several are.
   int DefaultButton() override {
+    int found = 0;
     for (int id : TabOrder()) {
       if (auto* button = qobject_cast<QPushButton*>(Item(id)); button && button->isDefault()) {
-        return id;
+        if (found != 0) {
+          return 0;
+        }
+        found = id;
       }
     }
-    return 0;
+    return found;
   }
   std::vector<MenuItem> SystemMenu() override {
     std::vector<MenuItem> items;
@@ -162,6 +169,13 @@ class QtDriver final : public Driver {
     seen.ownedByCalculator =
         Window() != nullptr && modal != Window() && modal->parentWidget() == Window();
     seen.ownerTookNoInput = seen.ownedByCalculator && modal->windowModality() != Qt::NonModal;
+    if (seen.ownedByCalculator) {
+      const QRect frame = modal->frameGeometry();
+      const QRect owner = Window()->frameGeometry();
+      seen.centredOverOwner =
+          std::abs(frame.left() + frame.right() - owner.left() - owner.right()) <= 2 &&
+          std::abs(frame.top() + frame.bottom() - owner.top() - owner.bottom()) <= 2;
+    }
     m_boxes.emplace_back(modal, seen);
     switch (m_answer) {
       case Answer::Enter:

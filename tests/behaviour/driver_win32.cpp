@@ -3,6 +3,8 @@
 // loops by the Win32 driver's watcher.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "calculator_holder.h"
 #include "driver.h"
 #include "win32_driver.h"
@@ -79,6 +81,7 @@ class Win32Driver final : public Driver {
     // Choosing an item sends its command.
     SystemCommand(command);
   }
+  void Command(unsigned id) override { m_calculator.Command(id); }
   void CloseRequest() override { driver::Send(Window(), WM_CLOSE, 0, 0); }
   void Arm(Answer answer) override {
     m_watcher.reset();
@@ -129,6 +132,8 @@ class Win32Driver final : public Driver {
       seen.defaultButton = box.defaultText;
       seen.ownedByCalculator = box.owner != nullptr && box.owner == Window();
       seen.ownerTookNoInput = box.owner != nullptr && !box.ownerEnabled;
+      seen.centredOverOwner = box.owner != nullptr && std::abs(box.offsetFromOwnerCentreX) <= 1 &&
+                              std::abs(box.offsetFromOwnerCentreY) <= 1;
       seen.gone = !driver::Exists(box.box);
       boxes.push_back(seen);
     }

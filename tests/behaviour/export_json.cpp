@@ -42,8 +42,37 @@ std::string Quoted(std::string_view text) {
   return out + "\"";
 }
 
+// One JSON object, its members in the order they are added.
+class Object {
+ public:
+  Object& Text(std::string_view key, std::string_view value) { return Raw(key, Quoted(value)); }
+  Object& Number(std::string_view key, long long value) { return Raw(key, std::to_string(value)); }
+  Object& Flag(std::string_view key, bool value) { return Raw(key, value ? "true" : "false"); }
+  Object& Raw(std::string_view key, const std::string& json) {
+    m_members += (m_members.empty() ? "" : ", ") + Quoted(key) + ": " + json;
+    return *this;
+  }
+  std::string Json() const { return "{" + m_members + "}"; }
+
+ private:
+  std::string m_members;
+};
+
+// A control: its identifier in the template and the name it is known by.
 std::string Control(int id) {
-  return "{\"id\": " + std::to_string(id) + ", \"name\": " + Quoted(NameOf(id)) + "}";
+  return Object().Number("id", id).Text("name", NameOf(id)).Json();
+}
+
+Object Action(std::string_view name) {
+  Object action;
+  action.Text("do", name);
+  return action;
+}
+
+Object Check(std::string_view name) {
+  Object check;
+  check.Text("expect", name);
+  return check;
 }
 
 const char* KeyName(Key key) {
@@ -77,63 +106,67 @@ std::string Json(const Step& step) {
       [](const auto& s) -> std::string {
         using S = std::decay_t<decltype(s)>;
         if constexpr (std::is_same_v<S, Type>) {
-          return "{\"do\": \"type\", \"control\": " + Control(s.id) +
-                 ", \"text\": " + Quoted(s.text) + "}";
+          return Action("type").Raw("control", Control(s.id)).Text("text", s.text).Json();
         } else if constexpr (std::is_same_v<S, TypeChars>) {
-          return "{\"do\": \"typeChars\", \"text\": " + Quoted(s.text) + "}";
+          return Action("typeChars").Text("text", s.text).Json();
         } else if constexpr (std::is_same_v<S, Paste>) {
-          return "{\"do\": \"paste\", \"control\": " + Control(s.id) +
-                 ", \"text\": " + Quoted(s.text) + "}";
+          return Action("paste").Raw("control", Control(s.id)).Text("text", s.text).Json();
         } else if constexpr (std::is_same_v<S, Click>) {
-          return "{\"do\": \"click\", \"control\": " + Control(s.id) + "}";
+          return Action("click").Raw("control", Control(s.id)).Json();
         } else if constexpr (std::is_same_v<S, Focus>) {
-          return "{\"do\": \"focus\", \"control\": " + Control(s.id) + "}";
+          return Action("focus").Raw("control", Control(s.id)).Json();
         } else if constexpr (std::is_same_v<S, Press>) {
-          return std::string("{\"do\": \"press\", \"key\": \"") + KeyName(s.key) + "\"}";
+          return Action("press").Text("key", KeyName(s.key)).Json();
         } else if constexpr (std::is_same_v<S, PressMnemonic>) {
-          return "{\"do\": \"pressMnemonic\", \"control\": " + Control(s.id) +
-                 ", \"letter\": " + Quoted(std::string(1, s.letter)) + "}";
+          return Action("pressMnemonic")
+              .Raw("control", Control(s.id))
+              .Text("letter", std::string(1, s.letter))
+              .Json();
         } else if constexpr (std::is_same_v<S, SystemCommand>) {
-          return "{\"do\": \"systemCommand\", \"command\": " + std::to_string(s.command) + "}";
+          return Action("systemCommand").Number("command", s.command).Json();
         } else if constexpr (std::is_same_v<S, ChooseMenuItem>) {
-          return "{\"do\": \"chooseMenuItem\", \"command\": " + std::to_string(s.command) + "}";
+          return Action("chooseMenuItem").Number("command", s.command).Json();
+        } else if constexpr (std::is_same_v<S, Command>) {
+          return Action("command").Number("id", s.id).Json();
         } else if constexpr (std::is_same_v<S, CloseRequest>) {
-          return "{\"do\": \"closeRequest\"}";
+          return Action("closeRequest").Json();
         } else if constexpr (std::is_same_v<S, ArmAnswer>) {
-          return std::string("{\"do\": \"arm\", \"answer\": \"") + AnswerName(s.answer) + "\"}";
+          return Action("arm").Text("answer", AnswerName(s.answer)).Json();
         } else if constexpr (std::is_same_v<S, RunModally>) {
-          return "{\"do\": \"runModally\"}";
+          return Action("runModally").Json();
         } else if constexpr (std::is_same_v<S, ExpectText>) {
-          return "{\"expect\": \"text\", \"control\": " + Control(s.id) +
-                 ", \"text\": " + Quoted(s.text) + "}";
+          return Check("text").Raw("control", Control(s.id)).Text("text", s.text).Json();
         } else if constexpr (std::is_same_v<S, ExpectFocus>) {
-          return "{\"expect\": \"focus\", \"control\": " + Control(s.id) + "}";
+          return Check("focus").Raw("control", Control(s.id)).Json();
         } else if constexpr (std::is_same_v<S, ExpectSelection>) {
-          return "{\"expect\": \"selection\", \"control\": " + Control(s.id) +
-                 ", \"start\": " + std::to_string(s.start) + ", \"end\": " + std::to_string(s.end) +
-                 "}";
+          return Check("selection")
+              .Raw("control", Control(s.id))
+              .Number("start", s.start)
+              .Number("end", s.end)
+              .Json();
         } else if constexpr (std::is_same_v<S, ExpectCaption>) {
-          return "{\"expect\": \"caption\", \"text\": " + Quoted(s.text) + "}";
+          return Check("caption").Text("text", s.text).Json();
         } else if constexpr (std::is_same_v<S, ExpectProgramIcon>) {
-          return "{\"expect\": \"programIcon\"}";
+          return Check("programIcon").Json();
         } else if constexpr (std::is_same_v<S, ExpectDefaultButton>) {
-          return "{\"expect\": \"defaultButton\", \"control\": " + Control(s.id) + "}";
+          return Check("defaultButton").Raw("control", Control(s.id)).Json();
         } else if constexpr (std::is_same_v<S, ExpectMenuEnd>) {
-          return "{\"expect\": \"menuEnd\", \"text\": " + Quoted(s.text) +
-                 ", \"command\": " + std::to_string(s.command) + "}";
+          return Check("menuEnd").Text("text", s.text).Number("command", s.command).Json();
         } else if constexpr (std::is_same_v<S, ExpectNoBox>) {
-          return "{\"expect\": \"noBox\"}";
+          return Check("noBox").Json();
         } else if constexpr (std::is_same_v<S, ExpectBox>) {
-          return "{\"expect\": \"box\", \"caption\": " + Quoted(s.caption) +
-                 ", \"text\": " + Quoted(s.text) +
-                 ", \"defaultButton\": " + Quoted(s.defaultButton) +
-                 ", \"ownedByCalculator\": " + (s.ownedByCalculator ? "true" : "false") + "}";
+          return Check("box")
+              .Text("caption", s.caption)
+              .Text("text", s.text)
+              .Text("defaultButton", s.defaultButton)
+              .Flag("ownedByCalculator", s.ownedByCalculator)
+              .Json();
         } else if constexpr (std::is_same_v<S, ExpectOpen>) {
-          return "{\"expect\": \"open\"}";
+          return Check("open").Json();
         } else if constexpr (std::is_same_v<S, ExpectEnded>) {
-          return "{\"expect\": \"ended\", \"result\": " + Control(s.result) + "}";
+          return Check("ended").Raw("result", Control(s.result)).Json();
         } else if constexpr (std::is_same_v<S, ExpectHelpCommands>) {
-          return "{\"expect\": \"helpCommands\", \"count\": " + std::to_string(s.count) + "}";
+          return Check("helpCommands").Number("count", s.count).Json();
         }
       },
       step);
@@ -157,17 +190,23 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s --json\n", argc > 0 ? argv[0] : "behaviour_scenarios");
     return 2;
   }
-  std::string out = "{\n  \"fields\": " + Controls(FieldIds()) +
-                    ",\n  \"tabOrder\": " + Controls(TabOrder()) + ",\n  \"scenarios\": [";
+  // One member of the top level, and one scenario and one step, a line each.
+  std::string out = "{\n  " + Quoted("fields") + ": " + Controls(FieldIds()) + ",\n  " +
+                    Quoted("tabOrder") + ": " + Controls(TabOrder()) + ",\n  " +
+                    Quoted("scenarios") + ": [";
   const std::vector<Scenario>& scenarios = Scenarios();
   for (std::size_t i = 0; i < scenarios.size(); ++i) {
     const Scenario& s = scenarios[i];
-    out += std::string(i > 0 ? "," : "") + "\n    {\"name\": " + Quoted(s.name) +
-           ", \"what\": " + Quoted(s.what) + ", \"steps\": [";
+    std::string steps;
     for (std::size_t j = 0; j < s.steps.size(); ++j) {
-      out += std::string(j > 0 ? "," : "") + "\n      " + Json(s.steps[j]);
+      steps += std::string(j > 0 ? "," : "") + "\n      " + Json(s.steps[j]);
     }
-    out += "\n    ]}";
+    out += std::string(i > 0 ? "," : "") + "\n    " +
+           Object()
+               .Text("name", s.name)
+               .Text("what", s.what)
+               .Raw("steps", "[" + steps + "\n    ]")
+               .Json();
   }
   out += "\n  ]\n}\n";
   std::fputs(out.c_str(), stdout);

@@ -41,6 +41,8 @@ void RunStep(Driver& d, const Step& step) {
           d.SystemCommand(s.command);
         } else if constexpr (std::is_same_v<S, ChooseMenuItem>) {
           d.ChooseMenuItem(s.command);
+        } else if constexpr (std::is_same_v<S, Command>) {
+          d.Command(s.id);
         } else if constexpr (std::is_same_v<S, CloseRequest>) {
           d.CloseRequest();
         } else if constexpr (std::is_same_v<S, ArmAnswer>) {
@@ -85,6 +87,7 @@ void RunStep(Driver& d, const Step& step) {
           EXPECT_EQ(box.ownedByCalculator, s.ownedByCalculator);
           if (s.ownedByCalculator) {
             EXPECT_TRUE(box.ownerTookNoInput);
+            EXPECT_TRUE(box.centredOverOwner);
           }
           EXPECT_TRUE(box.gone);
         } else if constexpr (std::is_same_v<S, ExpectOpen>) {

@@ -6,6 +6,7 @@
 
 #include "core/field_exchange.h"
 #include "core/text_forms.h"
+#include "platform/seam/vocabulary.h"
 #include "res/resource.h"
 #include "res/resource_format.h"
 #include "res/version.h"
@@ -15,9 +16,9 @@ namespace behaviour {
 
 namespace {
 
-// The system commands of Win32 that the scenarios send beside the program's own.
-constexpr unsigned kCloseCommand = 0xF060;
+// The system's move command, which the class library leaves to the system.
 constexpr unsigned kMoveCommand = 0xF010;
+constexpr unsigned kCloseCommand = seam::kSystemClose;
 
 const res::DialogTemplate& TemplateOf(int id) {
   return *res::Find(res::ProgramResources().dialogs, id);
@@ -312,6 +313,8 @@ std::vector<Scenario> MakeScenarios() {
     s.emplace_back(ArmAnswer{Answer::Escape});
     s.emplace_back(Press{Key::F1});
     s.emplace_back(ExpectHelpCommands{1});
+    s.emplace_back(Command{seam::kHelpCommand});
+    s.emplace_back(ExpectHelpCommands{2});
     s.emplace_back(ExpectNoBox{});
     s.emplace_back(ExpectOpen{});
     s.emplace_back(ExpectText{IDC_PARAM, "42"});
@@ -438,6 +441,7 @@ const std::vector<Scenario>& Scenarios() {
 
 std::vector<int> FieldIds() {
   std::vector<int> ids;
+  ids.reserve(FieldExchange.size());
   for (const FieldRow& row : FieldExchange) {
     ids.push_back(row.controlId);
   }

@@ -58,6 +58,10 @@ struct SystemCommand {
 struct ChooseMenuItem {
   unsigned command;
 };
+// A command sent to the calculator (WM_COMMAND), as a menu or an accelerator sends it.
+struct Command {
+  unsigned id;
+};
 // The window system's close request, as the caption's close button sends it.
 struct CloseRequest {};
 // From now on, each modal box that opens is recorded and answered this way; forgets the boxes
@@ -101,7 +105,7 @@ struct ExpectNoBox {};
 // Exactly one modal box opened since the answer was armed, showed these, and has gone again. An
 // empty text or default button is not compared. The box is owned by the calculator, which takes
 // no input while the box is open, unless ownedByCalculator is false (the calculator run modally is
-// the box itself).
+// the box itself). An owned box opens centred over its owner.
 struct ExpectBox {
   std::string caption;
   std::string text;
@@ -120,7 +124,7 @@ struct ExpectHelpCommands {
 };
 
 using Step = std::variant<Type, TypeChars, Paste, Click, Focus, Press, PressMnemonic, SystemCommand,
-                          ChooseMenuItem, CloseRequest, ArmAnswer, RunModally, ExpectText,
+                          ChooseMenuItem, Command, CloseRequest, ArmAnswer, RunModally, ExpectText,
                           ExpectFocus, ExpectSelection, ExpectCaption, ExpectProgramIcon,
                           ExpectDefaultButton, ExpectMenuEnd, ExpectNoBox, ExpectBox, ExpectOpen,
                           ExpectEnded, ExpectHelpCommands>;

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <ostream>
 
 namespace driver {
 
@@ -104,10 +103,6 @@ Selection SelectionOf(Window edit) {
   return {static_cast<int>(start), static_cast<int>(end)};
 }
 
-std::ostream& operator<<(std::ostream& out, const Selection& selection) {
-  return out << '[' << selection.start << ", " << selection.end << ')';
-}
-
 bool TakesOnlyDigits(Window edit) {
   return (StyleOf(edit) & ES_NUMBER) != 0;
 }
@@ -131,10 +126,6 @@ bool ShowsAmpersands(Window text) {
 int DefaultIdOf(Window dialog) {
   const auto result = static_cast<DWORD>(SendMessageW(H(dialog), DM_GETDEFID, 0, 0));
   return HIWORD(result) == DC_HASDEFID ? LOWORD(result) : 0;
-}
-
-Window NextTabStop(Window dialog, Window from) {
-  return GetNextDlgTabItem(H(dialog), H(from), FALSE);
 }
 
 Icon WindowIcon(Window window, bool big) {

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,9 +33,7 @@ Window FocusOf(Window window);
 // The first and one-past-last character of an edit's selection (EM_GETSEL).
 struct Selection {
   int start = 0, end = 0;
-  bool operator==(const Selection&) const = default;
 };
-std::ostream& operator<<(std::ostream& out, const Selection& selection);
 Selection SelectionOf(Window edit);
 
 // Style bits the tests look at, one query each.
@@ -47,8 +44,6 @@ bool IsDefaultPushButton(Window button);  // BS_DEFPUSHBUTTON
 bool ShowsAmpersands(Window text);        // SS_NOPREFIX
 // The identifier DM_GETDEFID gives, or 0 when the dialog has no default button.
 int DefaultIdOf(Window dialog);
-// The next control with a tab stop after `from` (GetNextDlgTabItem).
-Window NextTabStop(Window dialog, Window from);
 
 // The icon a window shows in its caption (WM_GETICON ICON_BIG or ICON_SMALL), the one an icon
 // control shows (STM_GETICON), the program's icon resource (LoadIcon of the executable), and the

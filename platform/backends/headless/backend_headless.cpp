@@ -15,6 +15,8 @@ constexpr int kOkId = 1;
 constexpr int kCancelId = 2;
 // Pixels per dialog unit, as from a font with base units of 8 by 16.
 constexpr int kPixelsPerUnit = 2;
+// A message box's size, in pixels.
+constexpr seam::Size kMessageBoxSize{300, 120};
 
 std::vector<std::function<void()>> g_tasks;
 std::function<void(WindowObject*)> g_modalHook;
@@ -158,8 +160,26 @@ void Hide(WindowObject* dialog) {
   }
 }
 
+// Moves a window about to show where its sink decides: a dialog's own, a message box's owner's.
+void Place(WindowObject* dialog) {
+  seam::MessageSink* placer = dialog->sink != nullptr    ? dialog->sink
+                              : dialog->owner != nullptr ? dialog->owner->sink
+                                                         : nullptr;
+  if (placer == nullptr) {
+    return;
+  }
+  seam::PlacementQuery query{dialog->frame, std::nullopt, headless::kWorkArea};
+  if (dialog->owner != nullptr) {
+    query.ownerFrame = dialog->owner->frame;
+  }
+  const seam::Point place = placer->Place(query);
+  dialog->frame = {place.x, place.y, place.x + dialog->frame.Width(),
+                   place.y + dialog->frame.Height()};
+}
+
 void Show(WindowObject* dialog) {
   if (!dialog->visible) {
+    Place(dialog);
     dialog->visible = true;
     g_shown.push_back(dialog);
   }
@@ -221,6 +241,7 @@ WindowObject* CreateDialogWindow(const res::ResourceModule& module,
   window->sink = &sink;
   window->style = dialog.style;
   window->client = {dialog.rect.cx * kPixelsPerUnit, dialog.rect.cy * kPixelsPerUnit};
+  window->frame = {0, 0, window->client.cx, window->client.cy};
   if ((dialog.style & res::kSystemMenu) != 0) {
     window->systemMenu = std::make_unique<MenuObject>();
     window->systemMenu->items.push_back({false, kSystemClose, "&Close\tAlt+F4"});
@@ -344,8 +365,7 @@ void SetControlText(WindowObject* control, std::string_view text) {
 }
 
 WindowObject* FocusedControl(WindowObject* window) {
-  const WindowObject* dialog = window->parent != nullptr ? window->parent : window;
-  return dialog->focus;
+  return (window->IsDialog() ? window : window->parent)->focus;
 }
 
 void Focus(WindowObject* control) {
@@ -365,11 +385,6 @@ void SelectAll(WindowObject* control) {
   }
 }
 
-std::optional<std::string> LoadStringResource(const res::ResourceModule& module, int id) {
-  const res::StringResource* string = res::Find(module.strings, id);
-  return string != nullptr ? std::optional<std::string>(string->text) : std::nullopt;
-}
-
 bool IsMinimised(WindowObject* window) {
   return window->minimised;
 }
@@ -385,12 +400,18 @@ void ShowWarning(WindowObject* owner, std::string_view caption, std::string_view
   box->controls.push_back(
       MakeControl(box.get(), kOkId, res::ControlKind::DefaultPushButton, "OK", res::kTabStop));
   box->defaultId = kOkId;
+  box->frame = {0, 0, kMessageBoxSize.cx, kMessageBoxSize.cy};
   box->focus = box->Control(kOkId);
   box->systemMenu = std::make_unique<MenuObject>();
   box->systemMenu->items.push_back({false, kSystemClose, "&Close\tAlt+F4"});
   RunModalLoop(box.get());
   WindowObject* raw = box.release();
   DestroyDialogWindow(raw);
+}
+
+std::optional<std::string> LoadStringResource(const res::ResourceModule& module, int id) {
+  const res::StringResource* string = res::Find(module.strings, id);
+  return string != nullptr ? std::optional<std::string>(string->text) : std::nullopt;
 }
 
 MenuObject* SystemMenu(WindowObject* window) {
@@ -551,6 +572,10 @@ void Paste(std::string_view text) {
   if (WindowObject* edit = FocusedEdit(); edit != nullptr && (edit->style & res::kReadOnly) == 0) {
     ReplaceSelection(edit, text);
   }
+}
+
+void Focus(WindowObject* control) {
+  MoveFocus(control, true);
 }
 
 void Click(WindowObject* control) {

@@ -5,7 +5,8 @@
 //
 // Passed to a system: nothing; there is none. Emulated, as the Win32 system does it:
 // - windows: creation from a template, show and hide, owner, enabled state, activation (a window
-//   that goes hands the keyboard to its owner);
+//   that goes hands the keyboard to its owner), the frame on a screen of its own, placed where the
+//   window's sink decides (a message box: its owner's sink);
 // - the modal loop (its owner disabled while it runs, nesting allowed) and the message queue;
 // - controls: texts, styles, the focus, an edit's selection, the default button that follows the
 //   focus;
@@ -16,6 +17,7 @@
 //   WM_ICONERASEBKGND erases; every other message is left alone;
 // - the system menu (Close to begin with, then what the program appends);
 // - the message box: a box with a text and an OK button, recorded;
+// - the string table, read from the module's own.
 // - icons, system measures and painting, recorded.
 #pragma once
 
@@ -79,6 +81,7 @@ struct WindowObject {
   std::unique_ptr<MenuObject> systemMenu;
   bool minimised = false;
   seam::Size client;
+  seam::Rect frame;    // on the screen, in pixels; a dialog's frame is its client area
   int modalLoops = 0;  // modal loops running over the window
   bool modalEnded = false;
   std::optional<PaintObject> lastPaint;
@@ -104,6 +107,9 @@ int StarvedLoops();
 
 // ---- Windows
 
+// The screen's free area, where windows open.
+inline constexpr seam::Rect kWorkArea{0, 0, 1280, 800};
+
 // The window that has the keyboard: the last shown or activated that is still visible.
 WindowObject* ActiveWindow();
 // Dialogs shown now, in the order they were shown.
@@ -128,6 +134,8 @@ void PressMnemonic(char letter);
 void TypeText(std::string_view text);
 // Text pasted over the focused edit's selection: not filtered by the number style.
 void Paste(std::string_view text);
+// The focus moved as the dialog manager moves it (WM_NEXTDLGCTL): an edit's whole text selected.
+void Focus(WindowObject* control);
 // A click: the control takes the focus (an edit), or is pressed (a push button).
 void Click(WindowObject* control);
 // Chooses an item of a window's system menu.
