@@ -26,8 +26,10 @@ class PageDriver {
   }
 
   // ---- Acting; each action ends by answering the boxes it opened.
+  // As the dialog manager moves the focus: an edit's text selected.
   async focus(id) {
     await this.page.focus(control(id));
+    await this.page.$eval(control(id), (e) => { if (e.tagName === 'INPUT') e.select(); });
   }
   async selectAll(id) {
     await this.page.$eval(control(id), (e) => e.select());
@@ -66,6 +68,10 @@ class PageDriver {
     await this.page.evaluate((c) => window.quelmirePage.systemCommand(c), command);
     await this.settle();
   }
+  async command(id) {
+    await this.page.evaluate((c) => window.quelmirePage.command(c), id);
+    await this.settle();
+  }
   async openMenu() {
     await this.page.click(`${calculatorFrame} .qm-menu-button`);
   }
@@ -99,7 +105,14 @@ class PageDriver {
       const first = Array.from(f.querySelectorAll('.qm-box p, .qm-static'))
                         .map((e) => e.textContent).filter((t) => t.length > 0)[0] || '';
       const main = document.querySelector(calculator);
+      const centre = (e) => {
+        const r = e.getBoundingClientRect();
+        return [r.left + r.width / 2, r.top + r.height / 2];
+      };
+      const [bx, by] = centre(f);
+      const [ox, oy] = owner ? centre(owner) : [0, 0];
       return {
+        centred: owner !== null && Math.abs(bx - ox) <= 1 && Math.abs(by - oy) <= 1,
         caption: f.querySelector('.qm-title').textContent,
         text: first,
         defaultButton: (f.querySelector('.qm-default') || {}).textContent || '',
@@ -210,6 +223,7 @@ async function runStep(d, step) {
     case 'press': return d.press(step.key);
     case 'pressMnemonic': return d.pressMnemonic(step.letter);
     case 'systemCommand': return d.systemCommand(step.command);
+    case 'command': return d.command(step.id);
     case 'chooseMenuItem': return d.chooseMenuItem(step.command);
     case 'closeRequest': return d.closeRequest();
     case 'arm': return d.arm(step.answer);
@@ -245,7 +259,10 @@ async function runStep(d, step) {
       if (step.text) equal(box.text, step.text, 'box text');
       if (step.defaultButton) equal(box.defaultButton, step.defaultButton, 'box default button');
       equal(box.ownedByCalculator, step.ownedByCalculator, 'owned by the calculator');
-      if (step.ownedByCalculator) equal(box.ownerTookNoInput, true, 'the calculator took no input');
+      if (step.ownedByCalculator) {
+        equal(box.ownerTookNoInput, true, 'the calculator took no input');
+        equal(box.centred, true, 'centred over the calculator');
+      }
       return equal(box.gone, true, 'the box gone');
     }
     case 'open':

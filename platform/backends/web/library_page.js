@@ -478,14 +478,16 @@ mergeInto(LibraryManager.library, {
   qm_start: function() {
     QM.desktop = document.getElementById('qm-desktop') || document.body;
     window.addEventListener('resize', QM.refitAll);
-    // A system command to the program's main window, as the window system sends one (scripts
-    // and tests); it goes through the queue as every other input does.
+    // A system command or a command to the program's main window, as the window system sends
+    // one (scripts and tests); it goes through the queue as every other input does.
+    var toMain = function(message, wParam) {
+      var main = Object.keys(QM.windows).map(function(id) { return QM.windows[id]; })
+                     .filter(function(w) { return !w.owner && w.shown; })[0];
+      if (main) QM.post(main.id, message, wParam);
+    };
     window.quelmirePage = {
-      systemCommand: function(command) {
-        var main = Object.keys(QM.windows).map(function(id) { return QM.windows[id]; })
-                       .filter(function(w) { return !w.owner && w.shown; })[0];
-        if (main) QM.post(main.id, QM.kSysCommand, command);
-      },
+      systemCommand: function(command) { toMain(QM.kSysCommand, command); },
+      command: function(id) { toMain(QM.kCommand, id & 0xFFFF); },
     };
   },
 
