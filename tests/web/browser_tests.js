@@ -282,9 +282,9 @@ const kScenarios = [
   }],
 ];
 
-async function freshPage(browser, url, errors) {
+async function freshPage(browser, url, errors, viewport = {width: 1280, height: 800}) {
   const page = await browser.newPage();
-  await page.setViewport({width: 1280, height: 800});
+  await page.setViewport(viewport);
   page.on('pageerror', (e) => errors.push(`page error: ${e.message}`));
   page.on('console', (m) => {
     if (m.type() === 'error') errors.push(`console: ${m.text()}`);
@@ -296,8 +296,7 @@ async function freshPage(browser, url, errors) {
 
 async function screenshots(browser, url, dir) {
   const errors = [];
-  const page = await freshPage(browser, url, errors);
-  await page.setViewport({width: 760, height: 300});
+  const page = await freshPage(browser, url, errors, {width: 760, height: 300});
   await typeInto(page, 'Param', '75');
   await typeInto(page, 'Min. Value', '256');
   await typeInto(page, 'Max. Value', '512');
