@@ -23,10 +23,6 @@ DialogWindow* DialogOf(WindowObject* window) {
   return static_cast<DialogWindow*>(WidgetOf(window));
 }
 
-QString FromUtf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 }  // namespace
 
 namespace seam {
@@ -124,7 +120,7 @@ void SetControlText(WindowObject* control, std::string_view text) {
     // adding to it.
     const bool wholeSelected =
         edit->window()->focusWidget() == edit && edit->selectedText() == edit->text();
-    edit->setText(FromUtf8(text));
+    edit->setText(QString::fromUtf8(text));
     if (wholeSelected) {
       edit->selectAll();
     }
@@ -165,8 +161,8 @@ class PlacedMessageBox final : public QMessageBox {
 }  // namespace
 
 void ShowWarning(WindowObject* owner, std::string_view caption, std::string_view text) {
-  PlacedMessageBox box(QMessageBox::Warning, FromUtf8(caption), FromUtf8(text), QMessageBox::Ok,
-                       WidgetOf(owner));
+  PlacedMessageBox box(QMessageBox::Warning, QString::fromUtf8(caption), QString::fromUtf8(text),
+                       QMessageBox::Ok, WidgetOf(owner));
   HoldTypeAheadForModalBoxes();
   box.exec();
   if (owner != nullptr) {
@@ -183,7 +179,7 @@ void AppendSeparator(MenuObject* menu) {
 }
 
 void AppendItem(MenuObject* menu, std::uintptr_t id, std::string_view text) {
-  menu->AddItem(id, FromUtf8(text));
+  menu->AddItem(id, QString::fromUtf8(text));
 }
 
 const IconObject* LoadIconGroup(const res::IconGroup& group) {
