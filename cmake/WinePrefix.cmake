@@ -1,54 +1,37 @@
-# The private Wine prefix (the Windows folder tree and registry) that programs built for Windows
-# run in on the build machine, and the settings they run with. Included, it only defines them
-# (cmake/Wine.cmake does, for the tests). Run as a script, it makes the prefix or ends its server,
-# for the tests' fixtures and for the scripts:
-#   cmake -DWINEPREFIX=<folder> -P cmake/WinePrefix.cmake            made once, then set up
-#   cmake -DWINEPREFIX=<folder> -DSTOP=ON -P cmake/WinePrefix.cmake  its server ended, if one runs
-# Making it opens windows, so it needs an X display (DISPLAY).
+# Makes a Wine prefix ready for the project's Windows programs, in script mode:
+#   cmake -DQUELMIRE_WINEPREFIX=<folder> -P cmake/WinePrefix.cmake
+# Used by scripts/windows-package-check and bench/startup-wine.sh, and as the CTest fixture of the
+# Windows tests (cmake/Wine.cmake). Each step is done only where it is missing:
+# - the prefix itself (wineboot --init; it may open windows while it works, so run it on a
+#   screen: the tests' private Xvfb, or the scripts' own);
+# - Wine's X11 driver with its windows unmanaged: the tests' screen has no window manager, and
+#   Wine would wait for one each time a managed window is hidden (about two seconds a window).
+if(NOT QUELMIRE_WINEPREFIX)
+  message(FATAL_ERROR "QUELMIRE_WINEPREFIX names no prefix")
+endif()
+set(ENV{WINEPREFIX} ${QUELMIRE_WINEPREFIX})
+set(ENV{WINEDEBUG} -all)
+set(ENV{WINEDLLOVERRIDES} "mscoree,mshtml=")  # no install dialog for .NET or the HTML engine
 
-# WINEDLLOVERRIDES turns off the .NET and HTML engines, whose absence would otherwise bring up an
-# install dialog when Wine makes a prefix.
-set(QUELMIRE_WINE_SETTINGS WINEDEBUG=-all "WINEDLLOVERRIDES=mscoree,mshtml=")
-
-# Runs a Wine command in the prefix and fails on a non-zero status.
-function(quelmire_wine_command)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status)
+function(run)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "${ARGN}: ${status}")
   endif()
 endfunction()
 
-# Makes the prefix in `prefix` if it is missing or unfinished (about 20 seconds), and sets it up.
-# The screen the tests get has no window manager, and Wine would wait for one each time a managed
-# window is hidden (about two seconds a window), so the prefix has its windows unmanaged.
-function(quelmire_make_wine_prefix prefix)
-  if(NOT EXISTS ${prefix}/system.reg)
-    message(STATUS "Making the Wine prefix ${prefix}")
-    file(REMOVE_RECURSE ${prefix})
-    quelmire_wine_command(wineboot --init)
-    quelmire_wine_command(wineserver -w)
-  endif()
-  file(STRINGS ${prefix}/user.reg unmanaged REGEX "^\"Managed\"=\"N\"")
-  if(NOT unmanaged)
-    quelmire_wine_command(wine reg add "HKCU\\Software\\Wine\\X11 Driver" /v Managed /d N /f
-                          OUTPUT_QUIET)
-    quelmire_wine_command(wineserver -w)
-  endif()
-endfunction()
+# A prefix is whole once wineboot has ended; one it left half made (interrupted) is made again.
+set(made ${QUELMIRE_WINEPREFIX}/.quelmire-prefix-made)
+if(NOT EXISTS ${made})
+  message(STATUS "Making the Wine prefix ${QUELMIRE_WINEPREFIX}")
+  file(REMOVE_RECURSE ${QUELMIRE_WINEPREFIX})
+  run(wineboot --init)
+  run(wineserver -w)
+  file(TOUCH ${made})
+endif()
 
-if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
-  if(NOT WINEPREFIX)
-    message(FATAL_ERROR "Give the prefix: cmake -DWINEPREFIX=<folder> -P ${CMAKE_CURRENT_LIST_FILE}")
-  endif()
-  set(ENV{WINEPREFIX} ${WINEPREFIX})
-  foreach(setting IN LISTS QUELMIRE_WINE_SETTINGS)
-    string(REGEX MATCH "^([^=]+)=(.*)$" setting "${setting}")
-    set(ENV{${CMAKE_MATCH_1}} "${CMAKE_MATCH_2}")
-  endforeach()
-  if(STOP)
-    # Ends the server and every program still running in the prefix; none running is no error.
-    execute_process(COMMAND wineserver -k OUTPUT_QUIET ERROR_QUIET)
-  else()
-    quelmire_make_wine_prefix(${WINEPREFIX})
-  endif()
+file(STRINGS ${QUELMIRE_WINEPREFIX}/user.reg unmanaged REGEX "^\"Managed\"=\"N\"")
+if(NOT unmanaged)
+  run(wine reg add "HKCU\\Software\\Wine\\X11 Driver" /v Managed /d N /f)
+  run(wineserver -w)
 endif()
