@@ -13,13 +13,10 @@ namespace {
 CWinApp* g_app = nullptr;
 HINSTANCE g_resources = nullptr;
 
-const MessageMapEntry kAppEntries[] = {
-    OnCommand(0, ID_HELP, Bind<&CWinApp::OnHelp>),
-};
-
 }  // namespace
 
-const MessageMap CWinApp::messageMap{&CCmdTarget::messageMap, kAppEntries};
+// The application's own table routes the standard help command to OnHelp; the base has no rows.
+const MessageMap CWinApp::messageMap{&CCmdTarget::messageMap, {}};
 
 const MessageMap* CWinApp::GetMessageMap() const {
   return &messageMap;

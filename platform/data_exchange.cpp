@@ -15,14 +15,14 @@ std::string CDataExchange::ReadText(int controlId) {
 
 void CDataExchange::WriteText(int controlId, std::string_view text) {
   if (HWND edit = m_pDlgWnd->GetDlgItem(controlId)) {
-    seam::SetControlText(edit, text);
+    RewriteEditText(m_pDlgWnd->GetSafeHwnd(), edit, text);
   }
 }
 
 void CDataExchange::ReportFailure(const ParseFailure& failure) {
-  seam::ShowWarning(m_pDlgWnd->GetSafeHwnd(), AfxGetAppName(), failure.Message());
+  ShowWarningBox(m_pDlgWnd->GetSafeHwnd(), AfxGetAppName(), failure.Message());
   if (HWND edit = m_pDlgWnd->GetDlgItem(failure.controlId)) {
-    seam::FocusAndSelect(edit);
+    FocusAndSelectAll(edit);
   }
 }
 

@@ -8,9 +8,9 @@
 
 BOOL CString::LoadStringA(UINT nID) {
   HINSTANCE module = AfxGetResourceHandle();
-  const res::StringResource* string =
-      module != nullptr ? res::Find(module->strings, static_cast<int>(nID)) : nullptr;
-  m_text = string != nullptr ? std::string(string->text) : std::string();
+  m_text = module != nullptr
+               ? seam::LoadStringResource(*module, static_cast<int>(nID)).value_or(std::string())
+               : std::string();
   return m_text.empty() ? FALSE : TRUE;
 }
 

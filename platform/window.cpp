@@ -1,13 +1,55 @@
 #include "platform/window.h"
 
+#include <algorithm>
+
 #include "platform/application.h"
 #include "platform/data_exchange.h"
 #include "platform/resource_lookup.h"
+
+// ---- Rules shared by every window system
+
+void RewriteEditText(HWND dialog, HWND edit, std::string_view text) {
+  const bool wholeSelected = seam::FocusedControl(dialog) == edit && seam::WholeTextSelected(edit);
+  seam::SetControlText(edit, text);
+  if (wholeSelected) {
+    seam::SelectAll(edit);
+  }
+}
+
+void FocusAndSelectAll(HWND control) {
+  seam::Focus(control);
+  seam::SelectAll(control);
+}
+
+void ShowWarningBox(HWND owner, std::string_view caption, std::string_view text) {
+  seam::ShowWarning(owner, caption, text);
+  if (owner != nullptr) {
+    seam::ActivateWindow(owner);  // as after a dialog it owned
+  }
+}
+
+seam::Point OpeningPlace(const seam::PlacementQuery& query) {
+  const int width = query.frame.Width();
+  const int height = query.frame.Height();
+  seam::Point place{query.frame.left, query.frame.top};
+  if (query.ownerFrame) {
+    const seam::Rect& owner = *query.ownerFrame;
+    place = {owner.left + (owner.Width() - width) / 2, owner.top + (owner.Height() - height) / 2};
+  }
+  const seam::Rect& area = query.workArea;
+  place.x = std::max(area.left, std::min(place.x, area.right - width));
+  place.y = std::max(area.top, std::min(place.y, area.bottom - height));
+  return place;
+}
 
 // ---- Windows
 
 std::intptr_t CWnd::Deliver(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
   return SendMessageA(message, wParam, lParam);
+}
+
+seam::Point CWnd::Place(const seam::PlacementQuery& query) {
+  return OpeningPlace(query);
 }
 
 LRESULT CWnd::SendMessageA(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -115,7 +157,7 @@ void CDialog::BuildAndInitialise() {
   // True from OnInitDialog asks for the focus on the first tab stop.
   if (OnInitDialog()) {
     if (HWND first = seam::FirstTabStop(m_hWnd)) {
-      seam::FocusAndSelect(first);
+      FocusAndSelectAll(first);
     }
   }
 }

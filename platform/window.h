@@ -5,6 +5,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 
 #include "platform/cmd_target.h"
 #include "platform/seam/seam.h"
@@ -17,6 +18,20 @@ struct CRect {
   int Width() const { return right - left; }
   int Height() const { return bottom - top; }
 };
+
+// The dialogs' rules that every window system shares, above the seam.
+//
+// A focused edit whose whole text is selected, as a refused read leaves it (an empty one
+// included), stays wholly selected when the program rewrites it: what is typed next replaces the
+// text instead of adding to it.
+void RewriteEditText(HWND dialog, HWND edit, std::string_view text);
+// Focuses a control and, in an edit, selects all of its text.
+void FocusAndSelectAll(HWND control);
+// A modal warning over `owner`, which takes the keyboard back when it closes.
+void ShowWarningBox(HWND owner, std::string_view caption, std::string_view text);
+// Where a window opens: a window with an owner centred over it, every window inside the screen's
+// free area, its top-left corner first when it is larger.
+seam::Point OpeningPlace(const seam::PlacementQuery& query);
 
 class CWnd : public CCmdTarget, private seam::MessageSink {
  public:
@@ -50,6 +65,7 @@ class CWnd : public CCmdTarget, private seam::MessageSink {
 
  private:
   std::intptr_t Deliver(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override;
+  seam::Point Place(const seam::PlacementQuery& query) override;
 
   struct CurrentMessage {
     UINT message;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,11 +18,35 @@
 
 namespace seam {
 
+// Rectangles and points in the screen's pixels.
+struct Point {
+  int x = 0, y = 0;
+};
+struct Size {
+  int cx = 0, cy = 0;
+};
+struct Rect {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  int Width() const { return right - left; }
+  int Height() const { return bottom - top; }
+};
+
+// Where a window opens, as the backend asks when it shows one: the frame the system would give it
+// (its size, frame included, at the system's own place), the frame of its owner if it has one, and
+// the free area of the screen. The answer is the frame's top-left corner.
+struct PlacementQuery {
+  Rect frame;
+  std::optional<Rect> ownerFrame;
+  Rect workArea;
+};
+
 // Receives every message of one dialog window, as a window procedure does, and returns its result.
-// The class library's dialog is the sink of its window.
+// The class library's dialog is the sink of its window; it also decides where the window opens,
+// and where the boxes that it owns open.
 class MessageSink {
  public:
   virtual std::intptr_t Deliver(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) = 0;
+  virtual Point Place(const PlacementQuery& query) = 0;
 
  protected:
   ~MessageSink() = default;
@@ -37,7 +62,7 @@ int RunMessageLoop();
 
 // Builds a dialog window and its controls from a template of `module`, hidden, owned by `owner`
 // (or by nothing) and delivering its messages to `sink`. Icons the template shows come from the
-// same module.
+// same module. When the window shows, the backend asks `sink` where.
 WindowObject* CreateDialogWindow(const res::ResourceModule& module,
                                  const res::DialogTemplate& dialog, WindowObject* owner,
                                  MessageSink& sink);
@@ -57,20 +82,28 @@ std::intptr_t DefaultProcessing(WindowObject* window, unsigned message, std::uin
 WindowObject* Control(WindowObject* window, int id);
 // The first control of the template with a tab stop, which gets the initial focus.
 WindowObject* FirstTabStop(WindowObject* window);
-// An edit's text, UTF-8.
+// An edit's text, UTF-8. Setting it changes nothing else: the caret and the selection are the
+// system's as after any new text.
 std::string ControlText(WindowObject* control);
 void SetControlText(WindowObject* control, std::string_view text);
-// Focuses a control and selects all of its text.
-void FocusAndSelect(WindowObject* control);
+// The control of the window's dialog that has the keyboard focus, or none.
+WindowObject* FocusedControl(WindowObject* window);
+// Gives a control the focus, as the dialog manager does (the default button follows it).
+void Focus(WindowObject* control);
+// Whether an edit's selection covers its whole text (an empty text counts), and selecting it all.
+// Neither does anything to a control that is not an edit.
+bool WholeTextSelected(WindowObject* control);
+void SelectAll(WindowObject* control);
 
 bool IsMinimised(WindowObject* window);
-struct Size {
-  int cx = 0, cy = 0;
-};
 Size ClientSize(WindowObject* window);
 
-// A modal warning with an OK button over `owner`.
+// A modal warning with an OK button over `owner`, which decides where it opens (MessageSink::Place)
+// when it has one.
 void ShowWarning(WindowObject* owner, std::string_view caption, std::string_view text);
+
+// A string of the module's string table; none when it has no such string.
+std::optional<std::string> LoadStringResource(const res::ResourceModule& module, int id);
 
 // A dialog's system menu, and items appended to it. A chosen item arrives as WM_SYSCOMMAND with
 // its identifier.

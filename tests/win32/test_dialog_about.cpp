@@ -3,6 +3,8 @@
 // that closing it, each way, changes nothing in the calculator.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "calculator_fixture.h"
 
 namespace {
@@ -87,6 +89,8 @@ TEST(AboutBox, HelpAndItsMnemonicOpenTheBoxOverTheDisabledCalculator) {
     EXPECT_EQ(box.caption, "About Quelmire");
     EXPECT_EQ(box.owner, w.Window());
     EXPECT_FALSE(box.ownerEnabled);
+    EXPECT_LE(std::abs(box.offsetFromOwnerCentreX), 1);  // opened centred over the calculator
+    EXPECT_LE(std::abs(box.offsetFromOwnerCentreY), 1);
     EXPECT_FALSE(driver::Exists(box.box));
     EXPECT_TRUE(driver::IsEnabled(w.Window()));
     EXPECT_FALSE(w.Dialog().Result().has_value());

@@ -3,6 +3,8 @@
 // the ways the dialog ends, in its own modal loop too.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <vector>
 
 #include "calculator_fixture.h"
@@ -144,6 +146,8 @@ void ExpectParseMessage(const driver::BoxWatcher& watcher, std::string_view mess
   EXPECT_EQ(box.icon, driver::WarningIcon());
   EXPECT_EQ(box.owner, calculator);
   EXPECT_FALSE(box.ownerEnabled);
+  EXPECT_LE(std::abs(box.offsetFromOwnerCentreX), 1);  // centred over the calculator
+  EXPECT_LE(std::abs(box.offsetFromOwnerCentreY), 1);
 }
 
 // Duration fails at row 3 of the exchange: the number message, the focus on Duration, and the new

@@ -318,6 +318,15 @@ BoxSeen Describe(Window box) {
   }
   seen.owner = OwnerOf(box);
   seen.ownerEnabled = seen.owner != nullptr && IsEnabled(seen.owner);
+  RECT frame{};
+  RECT ownerFrame{};
+  if (seen.owner != nullptr && GetWindowRect(H(box), &frame) != FALSE &&
+      GetWindowRect(H(seen.owner), &ownerFrame) != FALSE) {
+    seen.offsetFromOwnerCentreX =
+        (frame.left + frame.right - ownerFrame.left - ownerFrame.right) / 2;
+    seen.offsetFromOwnerCentreY =
+        (frame.top + frame.bottom - ownerFrame.top - ownerFrame.bottom) / 2;
+  }
   return seen;
 }
 

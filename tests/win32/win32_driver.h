@@ -119,6 +119,9 @@ struct BoxSeen {
   bool defaultIsDefaultPushButton = false;
   Window owner = nullptr;
   bool ownerEnabled = true;
+  // How far the box's centre lies from its owner's, in pixels, frames included.
+  int offsetFromOwnerCentreX = 0;
+  int offsetFromOwnerCentreY = 0;
 };
 BoxSeen Describe(Window box);
 

@@ -1,6 +1,13 @@
-// The backend on Qt Widgets: the window system operations of the seam on the dialogs of
-// dialog_window.h. Qt does its own painting and keyboard handling; what Win32's default processing
-// does for the few messages the class library leaves to it is done here.
+// The backend on Qt Widgets: the operations of the seam on the dialogs of dialog_window.h.
+//
+// Passed to Qt: the message loop and the modal loop, windows and their showing, activation, edit
+// texts, focus and selection, the minimised state, sizes, the warning box, painting and drawing
+// icons.
+// Emulated here, as Win32 does them: dialogs built from templates in dialog units (dialog_window),
+// the dialog manager's keys (Enter, Esc, Tab, mnemonics, digits-only edits), the system menu and
+// the default processing of the few messages the class library leaves to the system (the icons,
+// the close command, the background behind a minimised icon), the icon resources (drawn_icon) and
+// the system's icon size.
 #include <QApplication>
 #include <QMessageBox>
 #include <QPainter>
@@ -115,22 +122,25 @@ std::string ControlText(WindowObject* control) {
 
 void SetControlText(WindowObject* control, std::string_view text) {
   if (auto* edit = qobject_cast<QLineEdit*>(WidgetOf(control))) {
-    // A focused field whose whole text is selected, as a refused read leaves it (an empty one
-    // included), stays so with its new text: what is typed next replaces the text instead of
-    // adding to it.
-    const bool wholeSelected =
-        edit->window()->focusWidget() == edit && edit->selectedText() == edit->text();
     edit->setText(QString::fromUtf8(text));
-    if (wholeSelected) {
-      edit->selectAll();
-    }
   }
 }
 
-void FocusAndSelect(WindowObject* control) {
-  QWidget* widget = WidgetOf(control);
-  widget->setFocus(Qt::OtherFocusReason);
-  if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+WindowObject* FocusedControl(WindowObject* window) {
+  return HandleOf(WidgetOf(window)->window()->focusWidget());
+}
+
+void Focus(WindowObject* control) {
+  WidgetOf(control)->setFocus(Qt::OtherFocusReason);
+}
+
+bool WholeTextSelected(WindowObject* control) {
+  const auto* edit = qobject_cast<QLineEdit*>(WidgetOf(control));
+  return edit != nullptr && edit->selectedText() == edit->text();
+}
+
+void SelectAll(WindowObject* control) {
+  if (auto* edit = qobject_cast<QLineEdit*>(WidgetOf(control))) {
     edit->selectAll();
   }
 }
@@ -146,28 +156,36 @@ Size ClientSize(WindowObject* window) {
 
 namespace {
 
-// A message box placed as the dialogs are: centred over its owner, within the screen.
+// A message box placed where its owner decides, as the dialogs are.
 class PlacedMessageBox final : public QMessageBox {
  public:
-  using QMessageBox::QMessageBox;
+  PlacedMessageBox(const QString& caption, const QString& text, DialogWindow* owner)
+      : QMessageBox(QMessageBox::Warning, caption, text, QMessageBox::Ok, owner), m_owner(owner) {}
 
  protected:
   void showEvent(QShowEvent* event) override {
     QMessageBox::showEvent(event);  // sizes the box to its text
-    PlaceOverOwnerWithinScreen(this);
+    if (m_owner != nullptr) {
+      PlaceWindow(this, m_owner->Sink());
+    }
   }
+
+ private:
+  DialogWindow* m_owner;
 };
 
 }  // namespace
 
 void ShowWarning(WindowObject* owner, std::string_view caption, std::string_view text) {
-  PlacedMessageBox box(QMessageBox::Warning, QString::fromUtf8(caption), QString::fromUtf8(text),
-                       QMessageBox::Ok, WidgetOf(owner));
+  PlacedMessageBox box(QString::fromUtf8(caption), QString::fromUtf8(text),
+                       owner != nullptr ? DialogOf(owner) : nullptr);
   HoldTypeAheadForModalBoxes();
   box.exec();
-  if (owner != nullptr) {
-    ActivateWindow(owner);  // the owner takes the keyboard back, as after a dialog it owned
-  }
+}
+
+std::optional<std::string> LoadStringResource(const res::ResourceModule& module, int id) {
+  const res::StringResource* string = res::Find(module.strings, id);
+  return string != nullptr ? std::optional<std::string>(string->text) : std::nullopt;
 }
 
 MenuObject* SystemMenu(WindowObject* window) {

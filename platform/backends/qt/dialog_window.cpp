@@ -169,7 +169,15 @@ QFont FontFittingScreen(const res::DialogTemplate& dialog, const QScreen* screen
   return font;
 }
 
-void PlaceOverOwnerWithinScreen(QWidget* window) {
+namespace {
+
+seam::Rect SeamRect(const QRect& rect) {
+  return {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
+}
+
+}  // namespace
+
+void PlaceWindow(QWidget* window, seam::MessageSink& sink) {
   QWidget* owner = window->parentWidget() != nullptr ? window->parentWidget()->window() : nullptr;
   const QScreen* screen = owner != nullptr ? owner->screen() : window->screen();
   if (screen == nullptr) {
@@ -178,17 +186,14 @@ void PlaceOverOwnerWithinScreen(QWidget* window) {
   const QMargins frame = window->windowHandle() != nullptr && window->isVisible()
                              ? window->windowHandle()->frameMargins()
                              : FrameAllowance(owner);
-  const QSize framed = window->size().grownBy(frame);
-  // An owned box opens centred over its owner, as the box that reports on its fields; the
-  // frame stays on the screen, its top left corner first when it is larger.
-  QPoint topLeft = window->frameGeometry().topLeft();
+  seam::PlacementQuery query;
+  query.frame = SeamRect(QRect(window->frameGeometry().topLeft(), window->size().grownBy(frame)));
   if (owner != nullptr) {
-    topLeft = owner->frameGeometry().center() - QPoint(framed.width() / 2, framed.height() / 2);
+    query.ownerFrame = SeamRect(owner->frameGeometry());
   }
-  const QRect area = screen->availableGeometry();
-  topLeft.setX(std::max(area.left(), std::min(topLeft.x(), area.right() + 1 - framed.width())));
-  topLeft.setY(std::max(area.top(), std::min(topLeft.y(), area.bottom() + 1 - framed.height())));
-  window->move(topLeft);
+  query.workArea = SeamRect(screen->availableGeometry());
+  const seam::Point place = sink.Place(query);
+  window->move(place.x, place.y);
 }
 
 namespace {
@@ -430,7 +435,7 @@ void DialogWindow::reject() {
 
 void DialogWindow::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  PlaceOverOwnerWithinScreen(this);
+  PlaceWindow(this, m_sink);
 }
 
 void DialogWindow::paintEvent(QPaintEvent*) {

@@ -110,6 +110,6 @@ QFont DialogFont(const res::DialogTemplate& dialog);
 DialogUnits UnitsFor(const res::DialogTemplate& dialog, const QFont& font);
 // The template's font, made smaller where the dialog would not fit the screen's available area.
 QFont FontFittingScreen(const res::DialogTemplate& dialog, const QScreen* screen);
-// Moves a window about to be shown: an owned one centred over its owner, any one so that its
-// frame lies within its screen's available area.
-void PlaceOverOwnerWithinScreen(QWidget* window);
+// Moves a window about to be shown where the sink decides: asks it with the window's frame, its
+// owner's and its screen's available area.
+void PlaceWindow(QWidget* window, seam::MessageSink& sink);

@@ -1,8 +1,13 @@
-// The backend on Win32 itself (USER32, GDI32, COMCTL32): the operations of the seam on real
-// dialogs built by the dialog manager from the templates embedded in the program. Each dialog's
-// window procedure is replaced by one that hands every message to the class library's sink; what
-// the sink leaves to the system goes to the dialog class's own procedure. The keyboard interface
-// (Enter, Esc, Tab, mnemonics), painting, the system menu and the message box are the system's.
+// The backend on Win32 itself (USER32, COMCTL32): the operations of the seam on real dialogs built
+// by the dialog manager from the templates embedded in the program. Each dialog's window procedure
+// is replaced by one that hands every message to the class library's sink; what the sink leaves to
+// the system goes to the dialog class's own procedure.
+//
+// Passed to the system: every operation. The keyboard interface (Enter, Esc, Tab, mnemonics),
+// painting, the system menu, the message box, the program's resources (templates, strings, icons)
+// and the default processing of messages are the system's own. Emulated: nothing; the backend
+// only moves windows where the class library places them, and reads strings of a module other
+// than the program's from its tables.
 #include "platform/backends/win32/win32_handles.h"  // windows.h, which the other system headers need first
 
 #include <commctrl.h>
@@ -112,6 +117,52 @@ std::vector<DWORD> TemplateCopy(const res::DialogTemplate& dialog) {
   return copy;
 }
 
+seam::Rect SeamRect(const RECT& rect) {
+  return {rect.left, rect.top, rect.right, rect.bottom};
+}
+
+// Moves a window about to be shown where its sink decides: a dialog's own, or for a message box
+// its owner's.
+void PlaceWindow(HWND window, seam::MessageSink& sink) {
+  RECT frame{};
+  GetWindowRect(window, &frame);
+  seam::PlacementQuery query;
+  query.frame = SeamRect(frame);
+  HWND owner = GetWindow(window, GW_OWNER);
+  if (owner != nullptr) {
+    RECT ownerFrame{};
+    GetWindowRect(owner, &ownerFrame);
+    query.ownerFrame = SeamRect(ownerFrame);
+  }
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
+  GetMonitorInfoW(MonitorFromWindow(owner != nullptr ? owner : window, MONITOR_DEFAULTTONEAREST),
+                  &monitor);
+  query.workArea = SeamRect(monitor.rcWork);
+  const seam::Point place = sink.Place(query);
+  SetWindowPos(window, nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// While a message box opens: the sink that places it, and the hook that sees it activate first.
+seam::MessageSink* g_boxPlacer = nullptr;
+HHOOK g_boxHook = nullptr;
+
+LRESULT CALLBACK PlaceBoxHook(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_ACTIVATE && g_boxPlacer != nullptr) {
+    seam::MessageSink* placer = g_boxPlacer;
+    g_boxPlacer = nullptr;
+    PlaceWindow(reinterpret_cast<HWND>(wParam), *placer);
+  }
+  return CallNextHookEx(g_boxHook, code, wParam, lParam);
+}
+
+// The program's own resources are those embedded in the executable; other modules' (tests may
+// point the class library at them) are read from their tables where the system need not build
+// anything from them.
+bool IsProgramModule(const res::ResourceModule& module) {
+  return &module == &res::ProgramResources();
+}
+
 }  // namespace
 
 namespace seam {
@@ -133,8 +184,13 @@ int RunMessageLoop() {
   return static_cast<int>(msg.wParam);
 }
 
-WindowObject* CreateDialogWindow(const res::ResourceModule&, const res::DialogTemplate& dialog,
-                                 WindowObject* owner, MessageSink& sink) {
+WindowObject* CreateDialogWindow(const res::ResourceModule& module,
+                                 const res::DialogTemplate& dialog, WindowObject* owner,
+                                 MessageSink& sink) {
+  if (!IsProgramModule(module)) {
+    std::fprintf(stderr, "dialog %d: only the program's own dialogs are embedded\n", dialog.id);
+    std::exit(EXIT_FAILURE);
+  }
   const std::vector<DWORD> copy = TemplateCopy(dialog);
   HWND window =
       CreateDialogIndirectParamW(ProgramModule(), reinterpret_cast<LPCDLGTEMPLATEW>(copy.data()),
@@ -155,7 +211,11 @@ void DestroyDialogWindow(WindowObject* window) {
 }
 
 void ShowDialogWindow(WindowObject* window) {
-  ShowWindow(NativeOf(window), SW_SHOW);
+  HWND native = NativeOf(window);
+  if (Dialog* state = DialogOf(native)) {
+    PlaceWindow(native, *state->sink);
+  }
+  ShowWindow(native, SW_SHOW);
 }
 
 void RunModalLoop(WindowObject* window) {
@@ -173,6 +233,7 @@ void RunModalLoop(WindowObject* window) {
   }
   state->inModalLoop = true;
   state->endRequested = false;
+  PlaceWindow(dialog, *state->sink);
   ShowWindow(dialog, SW_SHOW);
   MSG msg;
   while ((state = DialogOf(dialog)) != nullptr && !state->endRequested) {
@@ -249,26 +310,16 @@ std::string ControlText(WindowObject* control) {
 }
 
 void SetControlText(WindowObject* control, std::string_view text) {
-  HWND native = NativeOf(control);
-  // A focused edit whose whole text is selected, as a refused read leaves it (an empty one
-  // included), stays so with its new text: what is typed next replaces the text instead of
-  // adding to it. WM_SETTEXT alone would leave the caret at the start and nothing selected.
-  bool wholeSelected = false;
-  if (IsEdit(native) && GetFocus() == native) {
-    DWORD start = 0;
-    DWORD end = 0;
-    SendMessageW(native, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
-                 reinterpret_cast<LPARAM>(&end));
-    wholeSelected = start == 0 && end == static_cast<DWORD>(GetWindowTextLengthW(native));
-  }
   const std::wstring wide = Wide(text);
-  SendMessageW(native, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
-  if (wholeSelected) {
-    SendMessageW(native, EM_SETSEL, 0, -1);
-  }
+  SendMessageW(NativeOf(control), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
 }
 
-void FocusAndSelect(WindowObject* control) {
+WindowObject* FocusedControl(WindowObject* window) {
+  HWND focus = GetFocus();
+  return focus != nullptr && IsChild(NativeOf(window), focus) != FALSE ? HandleOf(focus) : nullptr;
+}
+
+void Focus(WindowObject* control) {
   HWND native = NativeOf(control);
   HWND parent = GetParent(native);
   if (parent != nullptr && (GetWindowLongPtrW(native, GWL_STYLE) & WS_CHILD) != 0) {
@@ -277,6 +328,21 @@ void FocusAndSelect(WindowObject* control) {
   } else {
     SetFocus(native);
   }
+}
+
+bool WholeTextSelected(WindowObject* control) {
+  HWND native = NativeOf(control);
+  if (!IsEdit(native)) {
+    return false;
+  }
+  DWORD start = 0;
+  DWORD end = 0;
+  SendMessageW(native, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  return start == 0 && end == static_cast<DWORD>(GetWindowTextLengthW(native));
+}
+
+void SelectAll(WindowObject* control) {
+  HWND native = NativeOf(control);
   if (IsEdit(native)) {
     SendMessageW(native, EM_SETSEL, 0, -1);
   }
@@ -293,8 +359,32 @@ Size ClientSize(WindowObject* window) {
 }
 
 void ShowWarning(WindowObject* owner, std::string_view caption, std::string_view text) {
-  MessageBoxW(NativeOf(owner), Wide(text).c_str(), Wide(caption).c_str(),
-              MB_OK | MB_ICONEXCLAMATION);
+  HWND native = NativeOf(owner);
+  if (const Dialog* dialog = DialogOf(native)) {
+    g_boxPlacer = dialog->sink;
+    g_boxHook = SetWindowsHookExW(WH_CBT, PlaceBoxHook, nullptr, GetCurrentThreadId());
+  }
+  MessageBoxW(native, Wide(text).c_str(), Wide(caption).c_str(), MB_OK | MB_ICONEXCLAMATION);
+  if (g_boxHook != nullptr) {
+    UnhookWindowsHookEx(g_boxHook);
+    g_boxHook = nullptr;
+  }
+  g_boxPlacer = nullptr;
+}
+
+std::optional<std::string> LoadStringResource(const res::ResourceModule& module, int id) {
+  if (!IsProgramModule(module)) {
+    const res::StringResource* string = res::Find(module.strings, id);
+    return string != nullptr ? std::optional<std::string>(string->text) : std::nullopt;
+  }
+  // With no buffer, LoadStringW gives the resource's own characters, which are not terminated.
+  const wchar_t* characters = nullptr;
+  const int length =
+      LoadStringW(ProgramModule(), static_cast<UINT>(id), reinterpret_cast<LPWSTR>(&characters), 0);
+  if (length <= 0 || characters == nullptr) {
+    return std::nullopt;
+  }
+  return Utf8(std::wstring_view(characters, static_cast<std::size_t>(length)));
 }
 
 MenuObject* SystemMenu(WindowObject* window) {
