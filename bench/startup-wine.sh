@@ -70,9 +70,7 @@ for preset in "${presets[@]}"; do
   prefix=$(sed -n 's/^QUELMIRE_WINEPREFIX:PATH=//p' "$build/CMakeCache.txt")
   [ -n "$prefix" ] || die "$preset: the build names no Wine prefix"
   export WINEPREFIX=$prefix
-  if [ ! -f "$prefix/system.reg" ]; then
-    wineboot --init >/dev/null 2>&1 && wineserver -w
-  fi
+  cmake -DQUELMIRE_WINEPREFIX="$prefix" -P cmake/WinePrefix.cmake # the tests' prefix, as they have it
   if [[ " ${wine_prefixes[*]} " != *" $prefix "* ]]; then
     wine_prefixes+=("$prefix")
     wineserver -p # persistent until killed at the end

@@ -101,6 +101,34 @@ stop_wine_servers() {
   done
 }
 
+# ---- Checks: a PASS or FAIL line each, and a summary
+
+passed=0
+failed=0
+pass() {
+  echo "PASS: $*"
+  passed=$((passed + 1))
+}
+fail() {
+  echo "FAIL: $*"
+  failed=$((failed + 1))
+}
+
+# Prints the script's count of checks passed and failed, and fails if any failed.
+summary() {
+  echo "$(basename "$0"): $passed passed, $failed failed"
+  [ "$failed" -eq 0 ]
+}
+
+# Ends the run at once after a failure that leaves nothing further to check: the failure, what the
+# script's own show_logs prints (if it has one), and the summary.
+give_up() {
+  fail "$*"
+  if declare -F show_logs >/dev/null; then show_logs; fi
+  summary || true
+  exit 1
+}
+
 # ---- Displays
 
 # What the program and scripts/start print, alone, when there is no display to open a window on.

@@ -1,0 +1,37 @@
+# Makes a Wine prefix ready for the project's Windows programs, in script mode:
+#   cmake -DQUELMIRE_WINEPREFIX=<folder> -P cmake/WinePrefix.cmake
+# Used by scripts/windows-package-check and bench/startup-wine.sh, and as the CTest fixture of the
+# Windows tests (cmake/Wine.cmake). Each step is done only where it is missing:
+# - the prefix itself (wineboot --init; it may open windows while it works, so run it on a
+#   screen: the tests' private Xvfb, or the scripts' own);
+# - Wine's X11 driver with its windows unmanaged: the tests' screen has no window manager, and
+#   Wine would wait for one each time a managed window is hidden (about two seconds a window).
+if(NOT QUELMIRE_WINEPREFIX)
+  message(FATAL_ERROR "QUELMIRE_WINEPREFIX names no prefix")
+endif()
+set(ENV{WINEPREFIX} ${QUELMIRE_WINEPREFIX})
+set(ENV{WINEDEBUG} -all)
+set(ENV{WINEDLLOVERRIDES} "mscoree,mshtml=")  # no install dialog for .NET or the HTML engine
+
+function(run)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${ARGN}: ${status}")
+  endif()
+endfunction()
+
+# A prefix is whole once wineboot has ended; one it left half made (interrupted) is made again.
+set(made ${QUELMIRE_WINEPREFIX}/.quelmire-prefix-made)
+if(NOT EXISTS ${made})
+  message(STATUS "Making the Wine prefix ${QUELMIRE_WINEPREFIX}")
+  file(REMOVE_RECURSE ${QUELMIRE_WINEPREFIX})
+  run(wineboot --init)
+  run(wineserver -w)
+  file(TOUCH ${made})
+endif()
+
+file(STRINGS ${QUELMIRE_WINEPREFIX}/user.reg unmanaged REGEX "^\"Managed\"=\"N\"")
+if(NOT unmanaged)
+  run(wine reg add "HKCU\\Software\\Wine\\X11 Driver" /v Managed /d N /f)
+  run(wineserver -w)
+endif()
