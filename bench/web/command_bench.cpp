@@ -52,9 +52,9 @@ double NanosecondsPerCommand(void (*command)(EffectValues&, FieldTexts&),
 int main() {
   for (int repeat = 0; repeat < 2; ++repeat) {  // the first round warms up
     const double damages = NanosecondsPerCommand(
-        OnEvaluateDamages, {{{IDC_PARAM, "75"}, {IDC_MIN_VALUE, "256"}, {IDC_MAX_VALUE, "512"}}});
+        RunEvaluateDamages, {{{IDC_PARAM, "75"}, {IDC_MIN_VALUE, "256"}, {IDC_MAX_VALUE, "512"}}});
     const double parameters = NanosecondsPerCommand(
-        OnEvaluateParameters,
+        RunEvaluateParameters,
         {{{IDC_DURATION, "2621.44"}, {IDC_DPS_MIN, "25"}, {IDC_DPS_MAX, "50"}}});
     if (repeat == 1) {
       std::printf("EvaluateDamages %.1f\nEvaluateParameters %.1f\n", damages, parameters);

@@ -228,9 +228,9 @@ void Command(Draws& draw, Results& out) {
   }
   EffectValues values;
   if (draw.Below(2) == 0) {
-    OnEvaluateDamages(values, fields);
+    RunEvaluateDamages(values, fields);
   } else {
-    OnEvaluateParameters(values, fields);
+    RunEvaluateParameters(values, fields);
   }
   out.Number(static_cast<std::uint64_t>(fields.m_failure));
   for (const std::string& text : fields.m_texts) {
