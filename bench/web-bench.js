@@ -1,8 +1,11 @@
 // The web page's figures (bench/web.sh runs this after building the wasm preset):
 // - what the page loads, each file raw, gzip and brotli (best levels), and the total;
 // - navigation to the calculator ready for input (its first focus given, the mark
-//   "quelmire-ready") in headless Chromium, beside the bare page (one label, one edit, one button,
-//   built the same way), interleaved run by run, each load in a fresh browser context;
+//   "quelmire-ready") and to its first frame painted after that ("quelmire-shown") in headless
+//   Chromium, beside the bare page (one label, one edit, one button, built the same way),
+//   interleaved run by run, each load in a fresh browser context. The calculator lays its dialog
+//   out before it is ready (its size decides where it opens); the bare page leaves its layout to
+//   the frame, so the second figure compares the two with the layout done;
 // - a whole command: the core's, as WebAssembly in the page and natively (command_bench), and the
 //   real program's in the page, a click on Evaluate Damages through the page's queue, the
 //   class library, the eight fields of the DOM and back.
@@ -72,26 +75,35 @@ async function main() {
   try {
     const pages = {calculator: await urlOf('site'), bare: await urlOf('bench-sites/bare')};
     const times = {calculator: [], bare: []};
+    const shown = {calculator: [], bare: []};
     const load = async (url) => {
       const context = await browser.createBrowserContext();
       const page = await context.newPage();
       await page.goto(url);
       await page.waitForSelector('html[data-ready="true"]');
-      const ready = await page.evaluate(
-          () => performance.getEntriesByName('quelmire-ready')[0].startTime);
+      await page.waitForFunction(() => performance.getEntriesByName('quelmire-shown').length > 0);
+      const marks = await page.evaluate(() => ['quelmire-ready', 'quelmire-shown'].map(
+          (name) => performance.getEntriesByName(name)[0].startTime));
       await context.close();
-      return ready;
+      return marks;
     };
     await load(pages.calculator);  // warm-up, not counted
     await load(pages.bare);
     for (let i = 0; i < runs; ++i) {
       const order = i % 2 === 0 ? ['calculator', 'bare'] : ['bare', 'calculator'];
-      for (const which of order) times[which].push(await load(pages[which]));
+      for (const which of order) {
+        const [ready, painted] = await load(pages[which]);
+        times[which].push(ready);
+        shown[which].push(painted);
+      }
     }
-    const calculator = median(times.calculator), bare = median(times.bare);
-    console.log(`Navigation to ready, median of ${runs} interleaved loads, ms: calculator ` +
-                `${calculator.toFixed(1)}, bare page ${bare.toFixed(1)}, ratio ` +
-                `${(calculator / bare).toFixed(2)}`);
+    for (const [what, values] of [['ready (shown and focused)', times],
+                                  ['shown (the next frame painted)', shown]]) {
+      const calculator = median(values.calculator), bare = median(values.bare);
+      console.log(`Navigation to ${what}, median of ${runs} interleaved loads, ms: calculator ` +
+                  `${calculator.toFixed(1)}, bare page ${bare.toFixed(1)}, ratio ` +
+                  `${(calculator / bare).toFixed(2)}`);
+    }
 
     // The core's whole command, as WebAssembly in a page and natively.
     const page = await browser.newPage();

@@ -1,6 +1,7 @@
 // The floor for bench/web-startup.js: a page built as the calculator's is (the same toolchain,
 // flags, shell page and ASYNCIFY wait for the page's next message) that shows one label, one edit
-// and one button, focuses the edit and waits.
+// and one button, focuses the edit, marks itself ready and shown as the calculator does, and
+// waits.
 #include <emscripten.h>
 
 extern "C" void qm_next_message();
@@ -18,6 +19,8 @@ EM_JS(void, show_bare_dialog, (), {
   edit.focus();
   performance.mark('quelmire-ready');
   document.documentElement.dataset.ready = 'true';
+  requestAnimationFrame(
+      function() { setTimeout(function() { performance.mark('quelmire-shown'); }); });
 });
 
 int main() {

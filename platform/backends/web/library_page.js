@@ -429,10 +429,18 @@ mergeInto(LibraryManager.library, {
         win.frame.tabIndex = -1;
         win.frame.focus();
       }
-      if (!win.owner) {
-        performance.mark('quelmire-ready');
-        document.documentElement.dataset.ready = 'true';
+      if (!win.owner && !document.documentElement.dataset.ready) {
+        QM.markReady();
       }
+    },
+    // The calculator shown and focused ("quelmire-ready"), and on the screen after the next
+    // frame ("quelmire-shown"), for the tests and the start-up benchmark.
+    markReady: function() {
+      performance.mark('quelmire-ready');
+      document.documentElement.dataset.ready = 'true';
+      requestAnimationFrame(function() {
+        setTimeout(function() { performance.mark('quelmire-shown'); });
+      });
     },
     windowOf: function(element) {
       return QM.windows[element.closest('.qm-window').id.slice(3)];
