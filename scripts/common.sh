@@ -82,17 +82,17 @@ stop_wine_servers() {
 
 # ---- Displays
 
-# What the program and scripts/start print, alone, when there is no display to open a window on.
+# What the program and scripts/start print, alone, when neither window system has a display to
+# open a window on.
 NO_DISPLAY_MESSAGE="quelmire: no graphical display found (DISPLAY names no X11 server, WAYLAND_DISPLAY no Wayland compositor)"
 
 # Whether the environment names a display a window could open on, as far as the shell can tell:
-# a local X server's or the Wayland compositor's socket file, or a display on another host. The
-# program itself also tries to connect; this is the check before building anything.
+# a local X server's or the Wayland compositor's socket file, or a display on another host. This
+# is scripts/start's look before building anything; the program's own answer is Qt's attempt.
+# A platform asked for by name (QT_QPA_PLATFORM) is left to the program, which names what is
+# missing for it.
 display_named() {
-  case "${QT_QPA_PLATFORM:-}" in
-    '' | *xcb* | *wayland*) ;;
-    *) return 0 ;; # offscreen, minimal, vnc, ...: no display server needed
-  esac
+  [ -n "${QT_QPA_PLATFORM:-}" ] && return 0
   local display=${DISPLAY:-}
   if [[ "$display" == *:* ]]; then
     local host=${display%:*} number=${display##*:}
@@ -183,6 +183,25 @@ isolate_x11_session() {
     QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR QT_ENABLE_HIGHDPI_SCALING
   export XDG_RUNTIME_DIR="$work/runtime"
   mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+}
+
+# A copy of the program in $work for which Qt has no Wayland plugin, as where qt6-wayland is not
+# installed: a qt.conf beside it points Qt at a plugin folder of links to the installed plugins,
+# the Wayland ones left out. Names it in $binary_without_wayland (ensure_program first).
+make_program_without_wayland() {
+  local platforms plugins="$work/plugins-without-wayland" entry
+  platforms=$(dpkg-query -S '*/qt6/plugins/platforms/libqxcb.so' | sed -n '1s/^[^ ]* //p')
+  platforms=$(dirname "${platforms:?no X11 platform plugin of Qt 6 installed}")
+  mkdir -p "$plugins/platforms" "$work/without-wayland"
+  for entry in "$(dirname "$platforms")"/*; do
+    [ "$entry" = "$platforms" ] || ln -s "$entry" "$plugins/"
+  done
+  for entry in "$platforms"/*; do
+    [[ "$(basename "$entry")" == libqwayland* ]] || ln -s "$entry" "$plugins/platforms/"
+  done
+  binary_without_wayland="$work/without-wayland/quelmire"
+  cp "$binary" "$binary_without_wayland"
+  printf '[Paths]\nPlugins=%s\n' "$plugins" >"$work/without-wayland/qt.conf"
 }
 
 # Builds the release program if it is not there yet, and names it in $binary.
