@@ -10,6 +10,37 @@ as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
+# Runs apt-get as root, with no questions and only its errors shown. Another program may hold the
+# package manager's lock for a while (a desktop's updater, another install): then it says so once
+# and waits, up to $APT_LOCK_WAIT seconds (default 300), through apt's DPkg::Lock::Timeout for
+# dpkg's locks and by trying again for the package lists' lock, which that option does not cover.
+apt_get() {
+  local deadline=$((SECONDS + ${APT_LOCK_WAIT:-300})) errors status said=""
+  errors=$(mktemp)
+  while :; do
+    status=0
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get -q \
+      -o DPkg::Lock::Timeout=$((deadline > SECONDS ? deadline - SECONDS : 0)) "$@" 2>"$errors" |
+      awk -v wait="${APT_LOCK_WAIT:-300}" '
+        /^Waiting for cache lock: / && !said {
+          sub(/^Waiting for cache lock: /, ""); sub(/\.\.\.$/, "")
+          printf "Waiting up to %s s for the package manager: %s\n", wait, $0 > "/dev/stderr"
+          fflush("/dev/stderr"); said = 1
+        }' || status=$?
+    if [ "$status" -ne 0 ] && grep -q '^E: Could not get lock' "$errors" && [ "$SECONDS" -lt "$deadline" ]; then
+      if [ -z "$said" ]; then
+        echo "Waiting up to ${APT_LOCK_WAIT:-300} s for the package manager: $(sed -n 's/^E: //p' "$errors" | head -n1)" >&2
+        said=1
+      fi
+      sleep 1
+      continue
+    fi
+    cat "$errors" >&2
+    rm -f "$errors"
+    return "$status"
+  done
+}
+
 # Installs those of the named Debian packages that are not installed yet.
 ensure_packages() {
   local missing=()
@@ -19,9 +50,8 @@ ensure_packages() {
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "Installing: ${missing[*]}"
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-    "${missing[@]}" >/dev/null
+  apt_get update
+  apt_get install -y --no-install-recommends "${missing[@]}"
 }
 
 # What building the program needs, with a font for the window to lay its text out in, libxcb for
