@@ -27,11 +27,14 @@ function(run)
   endif()
 endfunction()
 
-if(NOT EXISTS ${QUELMIRE_WINEPREFIX}/system.reg)
+# A prefix is whole once wineboot has ended; one it left half made (interrupted) is made again.
+set(made ${QUELMIRE_WINEPREFIX}/.quelmire-prefix-made)
+if(NOT EXISTS ${made})
   message(STATUS "Making the Wine prefix ${QUELMIRE_WINEPREFIX}")
   file(REMOVE_RECURSE ${QUELMIRE_WINEPREFIX})
   run(wineboot --init)
   run(wineserver -w)
+  file(TOUCH ${made})
 endif()
 
 file(STRINGS ${QUELMIRE_WINEPREFIX}/user.reg unmanaged REGEX "^\"Managed\"=\"N\"")

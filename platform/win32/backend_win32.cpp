@@ -1,4 +1,4 @@
-// The backend on Win32 itself (USER32, GDI32, COMCTL32): the operations of backend.h on real
+// The backend on Win32 itself (USER32 and COMCTL32): the operations of backend.h on real
 // dialogs built by the dialog manager from the templates embedded in the program. Each dialog's
 // window procedure is replaced by one that hands every message to the class library's sink; what
 // the sink leaves to the system goes to the dialog class's own procedure. The keyboard interface
