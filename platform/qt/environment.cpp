@@ -38,13 +38,13 @@ bool SessionBusSocketExists() {
 // that it was found but could not start (its window system is not reachable).
 struct PluginAttempt {
   std::string name;
-  bool found;
+  bool found = false;
 };
 
 std::vector<PluginAttempt> PluginAttempts(const std::vector<QString>& texts) {
   static const struct {
     QLatin1String prefix;
-    bool found;
+    bool found = false;
   } kReports[] = {{QLatin1String("Could not find the Qt platform plugin \""), false},
                   {QLatin1String("Could not load the Qt platform plugin \""), true}};
   std::vector<PluginAttempt> attempts;
@@ -163,6 +163,7 @@ void QtStartGuard::Release() {
 
 std::string QtStartGuard::NoPlatformLine(const QString& fatalText) {
   std::vector<QString> texts;
+  texts.reserve(s_held.size());
   for (const HeldMessage& message : s_held) {
     texts.push_back(message.text);
   }
