@@ -84,13 +84,13 @@ void RunTypedCommand(benchmark::State& state, void (*command)(EffectValues&, Fie
 }
 
 void BM_EvaluateDamagesCommand(benchmark::State& state) {
-  RunTypedCommand(state, OnEvaluateDamages,
+  RunTypedCommand(state, RunEvaluateDamages,
                   {{{IDC_PARAM, "75"}, {IDC_MIN_VALUE, "256"}, {IDC_MAX_VALUE, "512"}}});
 }
 BENCHMARK(BM_EvaluateDamagesCommand);
 
 void BM_EvaluateParametersCommand(benchmark::State& state) {
-  RunTypedCommand(state, OnEvaluateParameters,
+  RunTypedCommand(state, RunEvaluateParameters,
                   {{{IDC_DURATION, "2621.44"}, {IDC_DPS_MIN, "25"}, {IDC_DPS_MAX, "50"}}});
 }
 BENCHMARK(BM_EvaluateParametersCommand);

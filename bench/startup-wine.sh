@@ -25,7 +25,7 @@ shift || true
 presets=("$@")
 [ ${#presets[@]} -gt 0 ] || presets=(windows-x64 windows-x86)
 
-ensure_packages xvfb xdotool x11-utils wine
+ensure_packages xvfb xdotool x11-utils wine fonts-wine
 cd "$ROOT"
 
 WAIT=20 # seconds allowed for anything Wine or the X server does
@@ -70,9 +70,7 @@ for preset in "${presets[@]}"; do
   prefix=$(sed -n 's/^QUELMIRE_WINEPREFIX:PATH=//p' "$build/CMakeCache.txt")
   [ -n "$prefix" ] || die "$preset: the build names no Wine prefix"
   export WINEPREFIX=$prefix
-  if [ ! -f "$prefix/system.reg" ]; then
-    wineboot --init >/dev/null 2>&1 && wineserver -w
-  fi
+  cmake -DQUELMIRE_WINEPREFIX="$prefix" -P cmake/WinePrefix.cmake # the tests' prefix, as they have it
   if [[ " ${wine_prefixes[*]} " != *" $prefix "* ]]; then
     wine_prefixes+=("$prefix")
     wineserver -p # persistent until killed at the end

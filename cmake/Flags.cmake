@@ -19,3 +19,9 @@ if(QUELMIRE_SANITIZE)
   add_compile_options(${sanitizers})
   add_link_options(${sanitizers})
 endif()
+
+# libFuzzer's coverage instrumentation in every target, so that the fuzzers see the branches of the
+# code they drive; the fuzzers themselves link libFuzzer (fuzz/). Only clang has it.
+if(QUELMIRE_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()

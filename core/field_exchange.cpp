@@ -40,12 +40,12 @@ std::optional<ParseFailure> Exchange(EffectValues& values, ExchangeDirection dir
   return run.Failure();
 }
 
-void OnEvaluateDamages(EffectValues& values, FieldTexts& texts) {
+void RunEvaluateDamages(EffectValues& values, FieldTexts& texts) {
   RunCommand(values, EvaluateDamages,
              [&](ExchangeDirection d) { return Exchange(values, d, texts); });
 }
 
-void OnEvaluateParameters(EffectValues& values, FieldTexts& texts) {
+void RunEvaluateParameters(EffectValues& values, FieldTexts& texts) {
   RunCommand(values, EvaluateParameters,
              [&](ExchangeDirection d) { return Exchange(values, d, texts); });
 }

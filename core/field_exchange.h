@@ -26,11 +26,6 @@ enum class NumberType { UnsignedInteger, Float };
 struct FieldRow {
   int controlId;
   std::variant<std::uint32_t EffectValues::*, float EffectValues::*> value;
-
-  NumberType Type() const {
-    return std::holds_alternative<float EffectValues::*>(value) ? NumberType::Float
-                                                                : NumberType::UnsignedInteger;
-  }
 };
 
 // Exchange order; both directions use it.
@@ -78,7 +73,6 @@ class ExchangeRun {
   void Field(int controlId, std::uint32_t& value);
   void Field(int controlId, float& value);
 
-  ExchangeDirection Direction() const { return m_direction; }
   const std::optional<ParseFailure>& Failure() const { return m_failure; }
 
  private:
@@ -113,5 +107,5 @@ void RunCommand(EffectValues& values, void (*convert)(EffectValues&), ExchangeFu
 }
 
 // The two commands over a FieldTexts, with the exchange above.
-void OnEvaluateDamages(EffectValues& values, FieldTexts& texts);
-void OnEvaluateParameters(EffectValues& values, FieldTexts& texts);
+void RunEvaluateDamages(EffectValues& values, FieldTexts& texts);
+void RunEvaluateParameters(EffectValues& values, FieldTexts& texts);

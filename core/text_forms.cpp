@@ -121,17 +121,14 @@ std::optional<std::uint32_t> ParseUnsigned(std::string_view text) {
   if (text.empty()) {
     return std::nullopt;
   }
-  std::uint64_t value = 0;
-  for (const char c : text) {
-    if (!IsDigit(c)) {
-      return std::nullopt;
-    }
-    value = value * 10 + static_cast<std::uint64_t>(c - '0');
-    if (value > std::numeric_limits<std::uint32_t>::max()) {
-      return std::nullopt;
-    }
+  // An unsigned type's from_chars takes digits only, with no sign, and fails out of range.
+  std::uint32_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc() || stop != end) {
+    return std::nullopt;
   }
-  return static_cast<std::uint32_t>(value);
+  return value;
 }
 
 std::optional<float> ParseDuration(std::string_view text) {

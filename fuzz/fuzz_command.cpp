@@ -33,6 +33,7 @@
 #include "core/text_forms.h"
 #include "field_texts_fake.h"
 #include "fuzz_support.h"
+#include "row_type.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ std::string RowText(const EffectValues& values, const FieldRow& row) {
 
 // The row's reader on a text, as the bits of the value it gives.
 std::optional<std::uint32_t> ReadRow(const FieldRow& row, const std::string& text) {
-  if (row.Type() == NumberType::Float) {
+  if (RowType(row) == NumberType::Float) {
     const std::optional<float> value = ParseDuration(text);
     return value ? std::optional<std::uint32_t>(fuzz::Bits(*value)) : std::nullopt;
   }
@@ -134,9 +135,9 @@ bool RunAndCheck(EffectValues& values, FieldTextsFake& texts, bool parameters) {
 
   texts.ClearLogs();
   if (parameters) {
-    OnEvaluateParameters(values, texts);
+    RunEvaluateParameters(values, texts);
   } else {
-    OnEvaluateDamages(values, texts);
+    RunEvaluateDamages(values, texts);
   }
 
   const std::optional<int> unknown = texts.UnknownField();
@@ -175,7 +176,7 @@ bool RunAndCheck(EffectValues& values, FieldTextsFake& texts, bool parameters) {
     const std::string& written = texts.texts[Slot(row.controlId)];
     Check(written == RowText(values, row), "a field's text is not the text form of its value",
           [&] { return RowName(row) + " shows " + Quoted(written); });
-    if (row.Type() == NumberType::Float) {
+    if (RowType(row) == NumberType::Float) {
       fuzz::CheckDurationText(values.m_fDuration);
     } else {
       fuzz::CheckUnsignedText(held);

@@ -4,8 +4,7 @@
 #include "platform/window.h"
 
 CDataExchange::CDataExchange(CWnd* pDlgWnd, BOOL bSaveAndValidate)
-    : m_bSaveAndValidate(bSaveAndValidate),
-      m_pDlgWnd(pDlgWnd),
+    : m_pDlgWnd(pDlgWnd),
       m_run(bSaveAndValidate ? ExchangeDirection::FromFields : ExchangeDirection::ToFields, *this) {
 }
 

@@ -23,7 +23,6 @@ class CDataExchange final : public FieldTexts {
   ExchangeRun& Run() { return m_run; }
   bool Failed() const { return m_run.Failure().has_value(); }
 
-  BOOL m_bSaveAndValidate;
   CWnd* m_pDlgWnd;
 
  private:

@@ -11,7 +11,6 @@ class CString {
   // The text of the string, empty when the module has none with that identifier.
   BOOL LoadStringA(UINT nID);
   BOOL IsEmpty() const { return m_text.empty(); }
-  const char* GetString() const { return m_text.c_str(); }
   operator const char*() const { return m_text.c_str(); }
 
  private:
@@ -24,7 +23,6 @@ class CMenu {
   static CMenu* FromHandle(HMENU hMenu);
 
   BOOL AppendMenuA(UINT nFlags, UINT_PTR nIDNewItem = 0, const char* lpszNewItem = nullptr) const;
-  HMENU GetSafeHmenu() const { return m_hMenu; }
 
   HMENU m_hMenu = nullptr;
 };

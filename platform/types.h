@@ -74,5 +74,5 @@ inline constexpr UINT MF_STRING = 0x0000;
 inline constexpr UINT MF_SEPARATOR = 0x0800;
 
 // Resource types for AfxFindResourceHandle.
-enum class ResourceType { GroupIcon, Dialog, String };
+enum class ResourceType { GroupIcon };
 inline constexpr ResourceType RT_GROUP_ICON = ResourceType::GroupIcon;

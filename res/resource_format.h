@@ -1,9 +1,10 @@
 // The shapes of the program's resources: dialog templates with their controls, the string table,
 // icon groups and the version block. The resources themselves are plain data of these types, one
-// source for both systems: on Windows the build makes real embedded resources of every field; on
-// Linux the class library and its Qt backend build windows, load strings and icons from them.
-// The Qt side has no use for the languages, the template font's face (the desktop's font stands
-// in for it) or the version block beyond its texts; they are kept for the Windows resources.
+// source for both systems: on Windows the build makes real embedded resources of every field
+// (res/win32), which the Win32 backend builds its dialogs from; elsewhere the class library looks
+// strings and icons up in them and the Qt backend builds windows from the templates. The Qt side
+// has no use for the languages, the template font's face (the desktop's font stands in for it)
+// or the version block; they are kept for the Windows resources.
 #pragma once
 
 #include <algorithm>
@@ -134,13 +135,17 @@ struct VersionString {
   std::string_view value;
 };
 
+// The system a file is built for, and what kind of file it is, as a version block states them.
+enum class FileOs { Windows32 };
+enum class FileType { Application };
+
 struct VersionBlock {
   std::uint16_t fileVersion[4];
   std::uint16_t productVersion[4];
   std::uint32_t flagsMask;
   std::uint32_t flags;
-  std::string_view fileOs;
-  std::string_view fileType;
+  FileOs fileOs;
+  FileType fileType;
   std::uint32_t fileSubtype;
   std::uint64_t fileDate;
   std::uint16_t language;

@@ -10,6 +10,7 @@
 #include "core/field_exchange.h"
 #include "core/text_forms.h"
 #include "field_texts_fake.h"
+#include "row_type.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ TEST_F(ExchangeTest, RowsBindEachFieldToItsValueAndType) {
   EXPECT_EQ(Text(IDC_MAX_VALUE), "7");
   EXPECT_EQ(Text(IDC_PARAM), "8");
   for (const FieldRow& row : FieldExchange) {
-    EXPECT_EQ(row.Type() == NumberType::Float, row.controlId == IDC_DURATION) << row.controlId;
+    EXPECT_EQ(RowType(row) == NumberType::Float, row.controlId == IDC_DURATION) << row.controlId;
   }
 }
 
@@ -99,7 +100,7 @@ TEST_F(ExchangeTest, EvaluateDamagesRewritesEveryField) {
   Type(IDC_MAX_VALUE, "512");
   fields.writes.Clear();
 
-  OnEvaluateDamages(values, fields);
+  RunEvaluateDamages(values, fields);
 
   EXPECT_EQ(fields.writes, kExchangeOrder);
   EXPECT_EQ(Text(IDC_DURATION), "3");
@@ -114,7 +115,7 @@ TEST_F(ExchangeTest, EvaluateDamagesRewritesEveryField) {
 
 TEST_F(ExchangeTest, LeadingZerosAreWrittenBackWithout) {
   Type(IDC_MIN_VALUE, "007");
-  OnEvaluateDamages(values, fields);
+  RunEvaluateDamages(values, fields);
   EXPECT_EQ(values.m_dwMinValue, 7U);
   EXPECT_EQ(Text(IDC_MIN_VALUE), "7");
 }
@@ -125,11 +126,11 @@ TEST_F(ExchangeTest, EmptyDurationKeepsThePreviousParameters) {
   Type(IDC_PARAM, "75");
   Type(IDC_MIN_VALUE, "256");
   Type(IDC_MAX_VALUE, "512");
-  OnEvaluateDamages(values, fields);
+  RunEvaluateDamages(values, fields);
 
   Type(IDC_DURATION, "");
   Type(IDC_PARAM, "125");
-  OnEvaluateDamages(values, fields);
+  RunEvaluateDamages(values, fields);
 
   EXPECT_EQ(Text(IDC_PARAM), "75");
   EXPECT_EQ(Text(IDC_DURATION), "3");
@@ -144,7 +145,7 @@ TEST_F(ExchangeTest, EmptyParamStillEvaluatesParameters) {
   Type(IDC_DPS_MAX, "50");
   Type(IDC_PARAM, "");
 
-  OnEvaluateParameters(values, fields);
+  RunEvaluateParameters(values, fields);
 
   EXPECT_EQ(Text(IDC_PARAM), "75");
   EXPECT_EQ(Text(IDC_MIN_VALUE), "256");
@@ -155,8 +156,8 @@ TEST_F(ExchangeTest, EvaluateParametersLeavesTheDamagesAlone) {
   Type(IDC_PARAM, "7");
   Type(IDC_MIN_VALUE, "256");
   Type(IDC_MAX_VALUE, "512");
-  OnEvaluateDamages(values, fields);
-  OnEvaluateParameters(values, fields);
+  RunEvaluateDamages(values, fields);
+  RunEvaluateParameters(values, fields);
   EXPECT_EQ(Text(IDC_PARAM), "7");
   EXPECT_EQ(Text(IDC_MIN_VALUE), "219");
   EXPECT_EQ(Text(IDC_MAX_VALUE), "475");
@@ -169,7 +170,7 @@ TEST_F(ExchangeTest, EvaluateParametersReadsTheSinglePrecisionDuration) {
   Type(IDC_DURATION, "0.12");
   Type(IDC_DPS_MIN, "25");
   Type(IDC_DPS_MAX, "25");
-  OnEvaluateParameters(values, fields);
+  RunEvaluateParameters(values, fields);
   EXPECT_EQ(Text(IDC_PARAM), "2");
   EXPECT_EQ(Text(IDC_MIN_VALUE), "256");
 }
@@ -178,7 +179,7 @@ TEST_F(ExchangeTest, TextsThatFailAreOverwrittenWithTheHeldValues) {
   values.m_dwDpsMax = 5;
   Type(IDC_DAMAGE_MAX, "junk");  // the very first row fails: nothing is read
   Type(IDC_DPS_MAX, "99");
-  OnEvaluateParameters(values, fields);
+  RunEvaluateParameters(values, fields);
   EXPECT_EQ(Text(IDC_DAMAGE_MAX), "0");
   EXPECT_EQ(Text(IDC_DPS_MAX), "5");
 }

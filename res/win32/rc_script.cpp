@@ -3,10 +3,12 @@
 #include "rc_script.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <ostream>
 #include <span>
 #include <stdexcept>
+#include <type_traits>
 #include <vector>
 
 namespace rcgen {
@@ -90,13 +92,19 @@ constexpr LanguageName kLanguages[] = {
     {res::kFrenchFrance, "LANG_FRENCH, SUBLANG_FRENCH"},
 };
 
-struct Encoding {
-  std::string_view meaning;
+struct FileOsName {
+  res::FileOs os;
   std::string_view name;
 };
 
-constexpr Encoding kFileOs[] = {{"32-bit Windows", "VOS__WINDOWS32"}};
-constexpr Encoding kFileTypes[] = {{"application", "VFT_APP"}};
+constexpr FileOsName kFileOs[] = {{res::FileOs::Windows32, "VOS__WINDOWS32"}};
+
+struct FileTypeName {
+  res::FileType type;
+  std::string_view name;
+};
+
+constexpr FileTypeName kFileTypes[] = {{res::FileType::Application, "VFT_APP"}};
 
 struct CharsetName {
   res::FontCharset charset;
@@ -110,26 +118,25 @@ constexpr CharsetName kCharsets[] = {{res::FontCharset::Default, "1"}};  // DEFA
   throw std::runtime_error("resource script: " + what);
 }
 
-std::string_view NameOf(std::span<const Encoding> table, std::string_view meaning,
-                        const char* what) {
-  const auto found = std::find_if(table.begin(), table.end(),
-                                  [&](const Encoding& e) { return e.meaning == meaning; });
-  if (found == table.end()) Fail(std::string(what) + " \"" + std::string(meaning) + "\" unknown");
-  return found->name;
+// The row of one of the tables above whose `key` is `value`, or none: the one lookup over them.
+template <typename Row, std::size_t N, typename Key>
+const Row* RowOf(const Row (&table)[N], Key Row::*key, const std::type_identity_t<Key>& value) {
+  const auto found = std::find_if(std::begin(table), std::end(table),
+                                  [&](const Row& row) { return row.*key == value; });
+  return found != std::end(table) ? &*found : nullptr;
 }
 
-std::string_view CharsetNameOf(res::FontCharset charset) {
-  const auto found = std::find_if(std::begin(kCharsets), std::end(kCharsets),
-                                  [&](const CharsetName& c) { return c.charset == charset; });
-  if (found == std::end(kCharsets)) Fail("a font character set without a name");
-  return found->name;
+// The same for a value every table row must cover: a missing row fails with `missing`.
+template <typename Row, std::size_t N, typename Key>
+const Row& RequiredRowOf(const Row (&table)[N], Key Row::*key,
+                         const std::type_identity_t<Key>& value, const char* missing) {
+  const Row* row = RowOf(table, key, value);
+  if (row == nullptr) Fail(missing);
+  return *row;
 }
 
 const KindEncoding& EncodingOf(ControlKind kind) {
-  const auto found = std::find_if(std::begin(kKinds), std::end(kKinds),
-                                  [&](const KindEncoding& e) { return e.kind == kind; });
-  if (found == std::end(kKinds)) Fail("a control kind without a window class");
-  return *found;
+  return RequiredRowOf(kKinds, &KindEncoding::kind, kind, "a control kind without a window class");
 }
 
 // Names every set bit of `bits` from the tables, in table order; `base` starts the expression
@@ -162,9 +169,9 @@ std::string StyleExpression(std::uint32_t bits, std::string_view base,
 }
 
 std::string Language(std::uint16_t id) {
-  const auto found = std::find_if(std::begin(kLanguages), std::end(kLanguages),
-                                  [&](const LanguageName& l) { return l.id == id; });
-  if (found != std::end(kLanguages)) return "LANGUAGE " + std::string(found->name) + "\n";
+  if (const LanguageName* named = RowOf(kLanguages, &LanguageName::id, id)) {
+    return "LANGUAGE " + std::string(named->name) + "\n";
+  }
   // A language without a name here: its primary and sub-language numbers.
   char numbers[48];
   std::snprintf(numbers, sizeof numbers, "LANGUAGE 0x%02X, 0x%02X\n", id & 0x3FFU, id >> 10U);
@@ -191,7 +198,9 @@ void WriteDialog(std::ostream& out, const res::DialogTemplate& dialog) {
     out << "FONT " << font.pointSize << ", " << RcString(font.face);
     if (extended) {
       out << ", " << font.weight << ", " << (font.italic ? 1 : 0) << ", "
-          << CharsetNameOf(font.charset);
+          << RequiredRowOf(kCharsets, &CharsetName::charset, font.charset,
+                           "a font character set without a name")
+                 .name;
     } else if (font.weight != 0 || font.italic || font.charset != res::FontCharset::Default) {
       Fail(owner + ": a classic template has no room for a font's weight, slant or character set");
     }
@@ -242,8 +251,16 @@ void WriteVersion(std::ostream& out, const res::VersionBlock& version) {
   out << "FILEFLAGSMASK " << hex << "\n";
   std::snprintf(hex, sizeof hex, "0x%XL", version.flags);
   out << "FILEFLAGS " << hex << "\n";
-  out << "FILEOS " << NameOf(kFileOs, version.fileOs, "operating system") << "\n";
-  out << "FILETYPE " << NameOf(kFileTypes, version.fileType, "file type") << "\n";
+  out << "FILEOS "
+      << RequiredRowOf(kFileOs, &FileOsName::os, version.fileOs,
+                       "an operating system without a name")
+             .name
+      << "\n";
+  out << "FILETYPE "
+      << RequiredRowOf(kFileTypes, &FileTypeName::type, version.fileType,
+                       "a file type without a name")
+             .name
+      << "\n";
   std::snprintf(hex, sizeof hex, "0x%XL", version.fileSubtype);
   out << "FILESUBTYPE " << hex << "\n";
   std::snprintf(hex, sizeof hex, "%04X%04X", version.language, version.codePage);

@@ -112,17 +112,19 @@ DWORD ControlStyleOf(const res::ControlTemplate& control) {
          StyleOf(control.style, {kind.classStyles, kControlStyleValues});
 }
 
+template <typename Meaning>
 struct Named {
-  std::string_view meaning;
+  Meaning meaning;
   DWORD value;
 };
-constexpr Named kFileOsValues[] = {{"32-bit Windows", VOS__WINDOWS32}};
-constexpr Named kFileTypeValues[] = {{"application", VFT_APP}};
+constexpr Named<res::FileOs> kFileOsValues[] = {{res::FileOs::Windows32, VOS__WINDOWS32}};
+constexpr Named<res::FileType> kFileTypeValues[] = {{res::FileType::Application, VFT_APP}};
 
-DWORD ValueOf(std::span<const Named> table, std::string_view meaning) {
+template <typename Meaning>
+DWORD ValueOf(std::span<const Named<Meaning>> table, Meaning meaning) {
   const auto found = std::find_if(table.begin(), table.end(),
-                                  [&](const Named& n) { return n.meaning == meaning; });
-  if (found == table.end()) throw std::logic_error("no value for " + std::string(meaning));
+                                  [&](const Named<Meaning>& n) { return n.meaning == meaning; });
+  if (found == table.end()) throw std::logic_error("a version block meaning with no value");
   return found->value;
 }
 
@@ -509,8 +511,8 @@ TEST(Win32Resources, VersionBlockMatchesTheTables) {
   EXPECT_EQ(fixed.dwProductVersionLS, Low(version.productVersion));
   EXPECT_EQ(fixed.dwFileFlagsMask, version.flagsMask);
   EXPECT_EQ(fixed.dwFileFlags, version.flags);
-  EXPECT_EQ(fixed.dwFileOS, ValueOf(kFileOsValues, version.fileOs));
-  EXPECT_EQ(fixed.dwFileType, ValueOf(kFileTypeValues, version.fileType));
+  EXPECT_EQ(fixed.dwFileOS, ValueOf<res::FileOs>(kFileOsValues, version.fileOs));
+  EXPECT_EQ(fixed.dwFileType, ValueOf<res::FileType>(kFileTypeValues, version.fileType));
   EXPECT_EQ(fixed.dwFileSubtype, version.fileSubtype);
   EXPECT_EQ(fixed.dwFileDateMS, static_cast<DWORD>(version.fileDate >> 32));
   EXPECT_EQ(fixed.dwFileDateLS, static_cast<DWORD>(version.fileDate & 0xFFFFFFFFU));

@@ -9,6 +9,7 @@
 #include "core/text_forms.h"
 #include "dialog_fixture.h"
 #include "res/resource.h"
+#include "row_type.h"
 
 namespace {
 
@@ -56,8 +57,8 @@ void Paste(QLineEdit* edit, const QString& text) {
 
 bool Reads(const FieldRow& row, const QString& text) {
   const std::string utf8 = text.toStdString();
-  return row.Type() == NumberType::Float ? ParseDuration(utf8).has_value()
-                                         : ParseUnsigned(utf8).has_value();
+  return RowType(row) == NumberType::Float ? ParseDuration(utf8).has_value()
+                                           : ParseUnsigned(utf8).has_value();
 }
 
 }  // namespace

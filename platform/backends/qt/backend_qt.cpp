@@ -30,24 +30,17 @@ DialogWindow* DialogOf(WindowObject* window) {
   return static_cast<DialogWindow*>(WidgetOf(window));
 }
 
-QString FromUtf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 }  // namespace
 
 namespace seam {
 
 bool Start(int argc, char** argv) {
-  if (!DisplayLikelyReachable()) {
-    ReportNoDisplay();
-    return false;
-  }
+  StayOffAbsentSessionBus();
   // The identity desktops match the window to: WM_CLASS on X11, the desktop entry on Wayland.
   QCoreApplication::setApplicationName(QStringLiteral(QUELMIRE_IDENTITY));
   QGuiApplication::setDesktopFileName(QStringLiteral(QUELMIRE_IDENTITY));
   static int qtArgc = argc > 0 ? 1 : 0;
-  QtStartGuard guard;
+  QtStartGuard guard;  // ends the process with its one line if no window can open
   g_application = std::make_unique<QApplication>(qtArgc, argv);
   guard.Release();
   return true;
@@ -126,7 +119,7 @@ std::string ControlText(WindowObject* control) {
 
 void SetControlText(WindowObject* control, std::string_view text) {
   if (auto* edit = qobject_cast<QLineEdit*>(WidgetOf(control))) {
-    edit->setText(FromUtf8(text));
+    edit->setText(QString::fromUtf8(text));
   }
 }
 
@@ -181,7 +174,7 @@ class PlacedMessageBox final : public QMessageBox {
 }  // namespace
 
 void ShowWarning(WindowObject* owner, std::string_view caption, std::string_view text) {
-  PlacedMessageBox box(FromUtf8(caption), FromUtf8(text),
+  PlacedMessageBox box(QString::fromUtf8(caption), QString::fromUtf8(text),
                        owner != nullptr ? DialogOf(owner) : nullptr);
   HoldTypeAheadForModalBoxes();
   box.exec();
@@ -201,7 +194,7 @@ void AppendSeparator(MenuObject* menu) {
 }
 
 void AppendItem(MenuObject* menu, std::uintptr_t id, std::string_view text) {
-  menu->AddItem(id, FromUtf8(text));
+  menu->AddItem(id, QString::fromUtf8(text));
 }
 
 const IconObject* LoadIconGroup(const res::IconGroup& group) {

@@ -199,13 +199,9 @@ void PlaceWindow(QWidget* window, seam::MessageSink& sink) {
 
 namespace {
 
-QString ControlText(const res::ControlTemplate& control) {
-  return QString::fromUtf8(control.text.data(), static_cast<qsizetype>(control.text.size()));
-}
-
 // The width a control needs for its text, in pixels, beside what its frame takes.
 int NeededWidth(const res::ControlTemplate& control, const QFontMetrics& metrics) {
-  QString text = ControlText(control);
+  QString text = QString::fromUtf8(control.text);
   if ((control.style & res::kNoPrefix) == 0) {
     text.remove(QLatin1Char('&'));
   }
@@ -278,8 +274,7 @@ Qt::WindowFlags FlagsFor(const res::DialogTemplate& dialog, bool owned) {
 DialogWindow::DialogWindow(const res::ResourceModule& module, const res::DialogTemplate& dialog,
                            QWidget* owner, seam::MessageSink& sink)
     : QDialog(owner, FlagsFor(dialog, owner != nullptr)), m_sink(sink) {
-  setWindowTitle(
-      QString::fromUtf8(dialog.caption.data(), static_cast<qsizetype>(dialog.caption.size())));
+  setWindowTitle(QString::fromUtf8(dialog.caption));
   setFont(FontFittingScreen(dialog, owner != nullptr ? owner->screen() : screen()));
   if ((dialog.style & res::kSystemMenu) != 0) {
     m_systemMenu = std::make_unique<MenuObject>(sink);
@@ -304,7 +299,7 @@ void DialogWindow::BuildControls(const res::ResourceModule& module,
   // Template order is creation order, which is also Qt's tab order.
   for (const res::ControlTemplate& control : dialog.controls) {
     QWidget* widget = nullptr;
-    const QString text = ControlText(control);
+    const QString text = QString::fromUtf8(control.text);
     switch (control.kind) {
       case res::ControlKind::PushButton:
       case res::ControlKind::DefaultPushButton: {
@@ -330,8 +325,7 @@ void DialogWindow::BuildControls(const res::ResourceModule& module,
           edit->setPalette(palette);
         }
         edit->setFrame((control.style & res::kBorder) != 0);
-        edit->setAccessibleName(QString::fromUtf8(
-            control.accessibleName.data(), static_cast<qsizetype>(control.accessibleName.size())));
+        edit->setAccessibleName(QString::fromUtf8(control.accessibleName));
         widget = edit;
         break;
       }

@@ -53,7 +53,7 @@ std::map<HWND, Dialog>& Dialogs() {
   return dialogs;
 }
 
-Dialog* Find(HWND window) {
+Dialog* DialogOf(HWND window) {
   const auto it = Dialogs().find(window);
   return it != Dialogs().end() ? &it->second : nullptr;
 }
@@ -77,7 +77,7 @@ INT_PTR CALLBACK NoDialogProcedure(HWND, UINT, WPARAM, LPARAM) {
 
 // The dialog's window procedure once it is built: every message goes to the class library.
 LRESULT CALLBACK DialogWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  Dialog* dialog = Find(window);
+  Dialog* dialog = DialogOf(window);
   if (dialog == nullptr) {
     return DefWindowProcW(window, message, wParam, lParam);
   }
@@ -85,7 +85,7 @@ LRESULT CALLBACK DialogWindowProcedure(HWND window, UINT message, WPARAM wParam,
   const LRESULT result = sink.Deliver(message, wParam, lParam);
   if (message == WM_NCDESTROY) {
     // The last message: the window goes back to its class's procedure and the backend forgets it.
-    if ((dialog = Find(window)) != nullptr) {
+    if ((dialog = DialogOf(window)) != nullptr) {
       SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(dialog->original));
       Dialogs().erase(window);
     }
@@ -212,7 +212,7 @@ void DestroyDialogWindow(WindowObject* window) {
 
 void ShowDialogWindow(WindowObject* window) {
   HWND native = NativeOf(window);
-  if (Dialog* state = Find(native)) {
+  if (Dialog* state = DialogOf(native)) {
     PlaceWindow(native, *state->sink);
   }
   ShowWindow(native, SW_SHOW);
@@ -220,15 +220,15 @@ void ShowDialogWindow(WindowObject* window) {
 
 void RunModalLoop(WindowObject* window) {
   HWND dialog = NativeOf(window);
-  Dialog* state = Find(dialog);
+  Dialog* state = DialogOf(dialog);
   if (state == nullptr) {
     return;
   }
   // The owner takes no input while the dialog runs; it is given back before the dialog hides, so
   // that the system hands activation back to it.
   HWND owner = GetWindow(dialog, GW_OWNER);
-  const bool disabledOwner = owner != nullptr && IsWindowEnabled(owner) != FALSE;
-  if (disabledOwner) {
+  const bool ownerWasEnabled = owner != nullptr && IsWindowEnabled(owner) != FALSE;
+  if (ownerWasEnabled) {
     EnableWindow(owner, FALSE);
   }
   state->inModalLoop = true;
@@ -236,7 +236,7 @@ void RunModalLoop(WindowObject* window) {
   PlaceWindow(dialog, *state->sink);
   ShowWindow(dialog, SW_SHOW);
   MSG msg;
-  while ((state = Find(dialog)) != nullptr && !state->endRequested) {
+  while ((state = DialogOf(dialog)) != nullptr && !state->endRequested) {
     const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
     if (got == 0) {
       PostQuitMessage(static_cast<int>(msg.wParam));  // for the loop that runs outside this one
@@ -253,7 +253,7 @@ void RunModalLoop(WindowObject* window) {
   if (state != nullptr) {
     state->inModalLoop = false;
   }
-  if (disabledOwner) {
+  if (ownerWasEnabled) {
     EnableWindow(owner, TRUE);
   }
   if (IsWindow(dialog) != FALSE) {
@@ -263,7 +263,7 @@ void RunModalLoop(WindowObject* window) {
 
 void EndModalLoop(WindowObject* window) {
   HWND dialog = NativeOf(window);
-  Dialog* state = Find(dialog);
+  Dialog* state = DialogOf(dialog);
   if (state != nullptr && state->inModalLoop) {
     state->endRequested = true;
     // Wakes the loop if the end came from a message sent while it waited.
@@ -280,7 +280,7 @@ void ActivateWindow(WindowObject* window) {
 std::intptr_t DefaultProcessing(WindowObject* window, unsigned message, std::uintptr_t wParam,
                                 std::intptr_t lParam) {
   HWND native = NativeOf(window);
-  if (const Dialog* dialog = Find(native)) {
+  if (const Dialog* dialog = DialogOf(native)) {
     return CallWindowProcW(dialog->original, native, message, wParam, lParam);
   }
   return DefWindowProcW(native, message, wParam, lParam);
@@ -360,7 +360,7 @@ Size ClientSize(WindowObject* window) {
 
 void ShowWarning(WindowObject* owner, std::string_view caption, std::string_view text) {
   HWND native = NativeOf(owner);
-  if (const Dialog* dialog = Find(native)) {
+  if (const Dialog* dialog = DialogOf(native)) {
     g_boxPlacer = dialog->sink;
     g_boxHook = SetWindowsHookExW(WH_CBT, PlaceBoxHook, nullptr, GetCurrentThreadId());
   }
@@ -410,7 +410,7 @@ int SystemMetric(int index) {
 
 PaintObject* BeginPaint(WindowObject* window) {
   HWND native = NativeOf(window);
-  Dialog* dialog = Find(native);
+  Dialog* dialog = DialogOf(native);
   if (dialog == nullptr) {
     return nullptr;
   }
@@ -419,7 +419,7 @@ PaintObject* BeginPaint(WindowObject* window) {
 
 void EndPaint(WindowObject* window, PaintObject*) {
   HWND native = NativeOf(window);
-  if (Dialog* dialog = Find(native)) {
+  if (Dialog* dialog = DialogOf(native)) {
     ::EndPaint(native, &dialog->paint);
     dialog->paint = PAINTSTRUCT{};
   }
