@@ -25,7 +25,7 @@ shift || true
 presets=("$@")
 [ ${#presets[@]} -gt 0 ] || presets=(windows-x64 windows-x86)
 
-ensure_packages xvfb xdotool x11-utils wine
+ensure_packages xvfb xdotool x11-utils wine fonts-wine
 cd "$ROOT"
 
 WAIT=20 # seconds allowed for anything Wine or the X server does

@@ -4,8 +4,20 @@
 if(TARGET quelmire)
   install(TARGETS quelmire RUNTIME DESTINATION . COMPONENT quelmire)
 endif()
-install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt COMPONENT quelmire)
-install(FILES windows-readme.txt DESTINATION . RENAME README.txt COMPONENT quelmire)
+# The two texts with Windows' line ends (CR LF), which every editor there shows as lines; they are
+# written again whenever their source changes.
+foreach(text "${PROJECT_SOURCE_DIR}/LICENSE;LICENSE.txt"
+             "${CMAKE_CURRENT_SOURCE_DIR}/windows-readme.txt;README.txt")
+  list(GET text 0 source)
+  list(GET text 1 name)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+  file(READ ${source} content)
+  string(REPLACE "\r\n" "\n" content "${content}")
+  string(REPLACE "\n" "\r\n" content "${content}")
+  set(crlf ${CMAKE_CURRENT_BINARY_DIR}/windows-package/${name})
+  file(WRITE ${crlf} "${content}")
+  install(FILES ${crlf} DESTINATION . COMPONENT quelmire)
+endforeach()
 
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   set(QUELMIRE_PACKAGE_SYSTEM win64)

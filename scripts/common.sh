@@ -4,10 +4,41 @@
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-JOBS=$(nproc 2>/dev/null || echo 2)
+JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+# Runs apt-get as root, with no questions and only its errors shown. Another program may hold the
+# package manager's lock for a while (a desktop's updater, another install): then it says so once
+# and waits, up to $APT_LOCK_WAIT seconds (default 300), through apt's DPkg::Lock::Timeout for
+# dpkg's locks and by trying again for the package lists' lock, which that option does not cover.
+apt_get() {
+  local deadline=$((SECONDS + ${APT_LOCK_WAIT:-300})) errors status said=""
+  errors=$(mktemp)
+  while :; do
+    status=0
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get -q \
+      -o DPkg::Lock::Timeout=$((deadline > SECONDS ? deadline - SECONDS : 0)) "$@" 2>"$errors" |
+      awk -v wait="${APT_LOCK_WAIT:-300}" '
+        /^Waiting for cache lock: / && !said {
+          sub(/^Waiting for cache lock: /, ""); sub(/\.\.\.$/, "")
+          printf "Waiting up to %s s for the package manager: %s\n", wait, $0 > "/dev/stderr"
+          fflush("/dev/stderr"); said = 1
+        }' || status=$?
+    if [ "$status" -ne 0 ] && grep -q '^E: Could not get lock' "$errors" && [ "$SECONDS" -lt "$deadline" ]; then
+      if [ -z "$said" ]; then
+        echo "Waiting up to ${APT_LOCK_WAIT:-300} s for the package manager: $(sed -n 's/^E: //p' "$errors" | head -n1)" >&2
+        said=1
+      fi
+      sleep 1
+      continue
+    fi
+    cat "$errors" >&2
+    rm -f "$errors"
+    return "$status"
+  done
 }
 
 # Installs those of the named Debian packages that are not installed yet.
@@ -19,9 +50,8 @@ ensure_packages() {
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "Installing: ${missing[*]}"
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-    "${missing[@]}" >/dev/null
+  apt_get update
+  apt_get install -y --no-install-recommends "${missing[@]}"
 }
 
 # What building the program needs, with a font for the window to lay its text out in, libxcb for
@@ -131,17 +161,17 @@ give_up() {
 
 # ---- Displays
 
-# What the program and scripts/start print, alone, when there is no display to open a window on.
+# What the program and scripts/start print, alone, when neither window system has a display to
+# open a window on.
 NO_DISPLAY_MESSAGE="quelmire: no graphical display found (DISPLAY names no X11 server, WAYLAND_DISPLAY no Wayland compositor)"
 
 # Whether the environment names a display a window could open on, as far as the shell can tell:
-# a local X server's or the Wayland compositor's socket file, or a display on another host. The
-# program itself also tries to connect; this is the check before building anything.
+# a local X server's or the Wayland compositor's socket file, or a display on another host. This
+# is scripts/start's look before building anything; the program's own answer is Qt's attempt.
+# A platform asked for by name (QT_QPA_PLATFORM) is left to the program, which names what is
+# missing for it.
 display_named() {
-  case "${QT_QPA_PLATFORM:-}" in
-    '' | *xcb* | *wayland*) ;;
-    *) return 0 ;; # offscreen, minimal, vnc, ...: no display server needed
-  esac
+  [ -n "${QT_QPA_PLATFORM:-}" ] && return 0
   local display=${DISPLAY:-}
   if [[ "$display" == *:* ]]; then
     local host=${display%:*} number=${display##*:}
@@ -232,6 +262,25 @@ isolate_x11_session() {
     QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR QT_ENABLE_HIGHDPI_SCALING
   export XDG_RUNTIME_DIR="$work/runtime"
   mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+}
+
+# A copy of the program in $work for which Qt has no Wayland plugin, as where qt6-wayland is not
+# installed: a qt.conf beside it points Qt at a plugin folder of links to the installed plugins,
+# the Wayland ones left out. Names it in $binary_without_wayland (ensure_program first).
+make_program_without_wayland() {
+  local platforms plugins="$work/plugins-without-wayland" entry
+  platforms=$(dpkg-query -S '*/qt6/plugins/platforms/libqxcb.so' | sed -n '1s/^[^ ]* //p')
+  platforms=$(dirname "${platforms:?no X11 platform plugin of Qt 6 installed}")
+  mkdir -p "$plugins/platforms" "$work/without-wayland"
+  for entry in "$(dirname "$platforms")"/*; do
+    [ "$entry" = "$platforms" ] || ln -s "$entry" "$plugins/"
+  done
+  for entry in "$platforms"/*; do
+    [[ "$(basename "$entry")" == libqwayland* ]] || ln -s "$entry" "$plugins/platforms/"
+  done
+  binary_without_wayland="$work/without-wayland/quelmire"
+  cp "$binary" "$binary_without_wayland"
+  printf '[Paths]\nPlugins=%s\n' "$plugins" >"$work/without-wayland/qt.conf"
 }
 
 # Builds the release program if it is not there yet, and names it in $binary.

@@ -86,7 +86,8 @@ bool TakesFocus(const WindowObject* control) {
 void Tab(WindowObject* dialog, bool backwards) {
   const auto& controls = dialog->controls;
   const auto count = static_cast<std::ptrdiff_t>(controls.size());
-  std::ptrdiff_t at = -1;
+  // With no focus, forwards starts at the first control and backwards at the last.
+  std::ptrdiff_t at = backwards ? 0 : -1;
   for (std::ptrdiff_t i = 0; i < count; ++i) {
     if (controls[static_cast<std::size_t>(i)].get() == dialog->focus) {
       at = i;
@@ -395,18 +396,17 @@ Size ClientSize(WindowObject* window) {
 
 void ShowWarning(WindowObject* owner, std::string_view caption, std::string_view text) {
   g_messageBoxes.push_back({std::string(caption), std::string(text), owner});
-  std::unique_ptr<WindowObject> box(MakeDialog(caption, owner));
-  box->controls.push_back(MakeControl(box.get(), -1, res::ControlKind::StaticText, text, 0));
+  WindowObject* box = MakeDialog(caption, owner);
+  box->controls.push_back(MakeControl(box, -1, res::ControlKind::StaticText, text, 0));
   box->controls.push_back(
-      MakeControl(box.get(), kOkId, res::ControlKind::DefaultPushButton, "OK", res::kTabStop));
+      MakeControl(box, kOkId, res::ControlKind::DefaultPushButton, "OK", res::kTabStop));
   box->defaultId = kOkId;
   box->frame = {0, 0, kMessageBoxSize.cx, kMessageBoxSize.cy};
   box->focus = box->Control(kOkId);
   box->systemMenu = std::make_unique<MenuObject>();
   box->systemMenu->items.push_back({false, kSystemClose, "&Close\tAlt+F4"});
-  RunModalLoop(box.get());
-  WindowObject* raw = box.release();
-  DestroyDialogWindow(raw);
+  RunModalLoop(box);
+  DestroyDialogWindow(box);
 }
 
 std::optional<std::string> LoadStringResource(const res::ResourceModule& module, int id) {

@@ -3,22 +3,28 @@
 // with their controls; input comes from the test that drives them, through the functions below,
 // and every modal loop runs the tasks posted to it until it is ended.
 //
-// Passed to a system: nothing; there is none. Emulated, as the Win32 system does it:
-// - windows: creation from a template, show and hide, owner, enabled state, activation (a window
-//   that goes hands the keyboard to its owner), the frame on a screen of its own, placed where the
-//   window's sink decides (a message box: its owner's sink);
-// - the modal loop (its owner disabled while it runs, nesting allowed) and the message queue;
-// - controls: texts, styles, the focus, an edit's selection, the default button that follows the
-//   focus;
-// - the dialog manager's keyboard: Tab and Shift+Tab, Enter, Esc, Alt+letter mnemonics, F1 as
-//   WM_HELP, Alt+F4 as the close command, typed characters with the number style's digits-only
-//   rule and the read-only style;
-// - default processing: the close system command becomes WM_CLOSE, WM_SETICON stores the icon,
-//   WM_ICONERASEBKGND erases; every other message is left alone;
-// - the system menu (Close to begin with, then what the program appends);
-// - the message box: a box with a text and an OK button, recorded;
-// - the string table, read from the module's own.
-// - icons, system measures and painting, recorded.
+// Passed to a system: no operation; there is none. Emulated, every operation, as Win32 does it:
+// - windows (CreateDialogWindow, DestroyDialogWindow, ShowDialogWindow, ActivateWindow): built from
+//   a template, shown and hidden, owned, enabled or not, activated (a window that goes hands the
+//   keyboard to its owner), their frames on a screen of their own, placed where the window's sink
+//   decides (a message box: its owner's sink);
+// - the loops (RunMessageLoop, RunModalLoop, EndModalLoop): a queue of posted tasks, and modal
+//   loops that run them, their owner disabled, nesting allowed;
+// - controls (Control, FirstTabStop, ControlText, SetControlText, FocusedControl, Focus,
+//   WholeTextSelected, SelectAll): texts, styles, the focus, an edit's selection (new text leaves
+//   the caret at the start), the default button that follows the focus;
+// - the dialog manager's keyboard, from the functions below: Tab and Shift+Tab, Enter, Esc,
+//   Alt+letter mnemonics, F1 as WM_HELP, Alt+F4 as the close command, typed characters with the
+//   number style's digits-only rule and the read-only style;
+// - default processing (DefaultProcessing): the close system command becomes WM_CLOSE, WM_SETICON
+//   stores the icon, WM_ICONERASEBKGND erases; every other message is left alone;
+// - the system menu (SystemMenu, AppendSeparator, AppendItem): Close, then what the program adds;
+// - the message box (ShowWarning): a box with a text and an OK button, recorded;
+// - resources and measures (LoadStringResource, LoadIconGroup, SystemMetric): the module's own
+//   tables, 32-pixel icons;
+// - the window's state and painting (IsMinimised, ClientSize, BeginPaint, EndPaint, DrawIcon):
+//   set by the test, painting recorded;
+// - Start and Stop: nothing to bring up.
 #pragma once
 
 #include <cstdint>

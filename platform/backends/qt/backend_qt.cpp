@@ -35,15 +35,12 @@ DialogWindow* DialogOf(WindowObject* window) {
 namespace seam {
 
 bool Start(int argc, char** argv) {
-  if (!DisplayLikelyReachable()) {
-    ReportNoDisplay();
-    return false;
-  }
+  StayOffAbsentSessionBus();
   // The identity desktops match the window to: WM_CLASS on X11, the desktop entry on Wayland.
   QCoreApplication::setApplicationName(QStringLiteral(QUELMIRE_IDENTITY));
   QGuiApplication::setDesktopFileName(QStringLiteral(QUELMIRE_IDENTITY));
   static int qtArgc = argc > 0 ? 1 : 0;
-  QtStartGuard guard;
+  QtStartGuard guard;  // ends the process with its one line if no window can open
   g_application = std::make_unique<QApplication>(qtArgc, argv);
   guard.Release();
   return true;

@@ -1,14 +1,11 @@
 #include "platform/backends/qt/environment.h"
 
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <optional>
 #include <string_view>
 
 const char kNoDisplayMessage[] =
@@ -17,113 +14,74 @@ const char kNoDisplayMessage[] =
 
 namespace {
 
-// What a look at a window system's variables tells before Qt tries it.
-enum class Reach { kNo, kYes, kUnknown };
+// Where Qt's runtime directory would be made while Qt starts: a folder in which nothing can be.
+constexpr char kUnwritableTmpDir[] = "/proc";
 
 std::string_view Env(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr ? std::string_view(value) : std::string_view();
 }
 
-// Whether a Unix socket takes a connection; an abstract name starts with a '@'.
-bool Connects(std::string_view path) {
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  if (path.empty() || path.size() >= sizeof address.sun_path) {
-    return false;
-  }
-  path.copy(address.sun_path, path.size());
-  if (address.sun_path[0] == '@') {
-    address.sun_path[0] = '\0';
-  }
-  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) {
-    return false;
-  }
-  const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size());
-  const bool connected = connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0;
-  close(fd);
-  return connected;
-}
-
-// DISPLAY is [protocol/][host]:number[.screen]. A local display is the X server's socket, which
-// it offers under an abstract name and as a file; any other is left to Qt to reach.
-Reach XReach() {
-  std::string_view display = Env("DISPLAY");
-  const auto colon = display.rfind(':');
-  if (colon == std::string_view::npos) {
-    return Reach::kNo;
-  }
-  std::string_view host = display.substr(0, colon);
-  if (const auto slash = host.find('/'); slash != std::string_view::npos) {
-    if (host.substr(0, slash) != "unix") {
-      return Reach::kUnknown;
-    }
-    host.remove_prefix(slash + 1);
-  }
-  if (!host.empty() && host != "unix") {
-    return Reach::kUnknown;
-  }
-  std::string_view number = display.substr(colon + 1);
-  number = number.substr(0, number.find('.'));
-  if (number.empty() || number.find_first_not_of("0123456789") != std::string_view::npos) {
-    return Reach::kNo;
-  }
-  const std::string socket = "/tmp/.X11-unix/X" + std::string(number);
-  return Connects("@" + socket) || Connects(socket) ? Reach::kYes : Reach::kNo;
-}
-
-// As libwayland-client finds the compositor: a socket handed over in WAYLAND_SOCKET, else
-// WAYLAND_DISPLAY (default wayland-0), as a path or a name in XDG_RUNTIME_DIR.
-Reach WaylandReach() {
-  if (!Env("WAYLAND_SOCKET").empty()) {
-    return Reach::kUnknown;
-  }
-  std::string_view name = Env("WAYLAND_DISPLAY");
-  if (name.empty()) {
-    name = "wayland-0";
-  }
-  if (name.front() == '/') {
-    return Connects(name) ? Reach::kYes : Reach::kNo;
-  }
+// libdbus's own look for a session bus before it autolaunches: the socket "bus" in the runtime
+// directory.
+bool SessionBusSocketExists() {
   const std::string_view runtimeDir = Env("XDG_RUNTIME_DIR");
   if (runtimeDir.empty()) {
-    return Reach::kNo;
+    return false;
   }
-  return Connects(std::string(runtimeDir) + "/" + std::string(name)) ? Reach::kYes : Reach::kNo;
-}
-
-// The window systems behind Qt's platform plugin names; the others (offscreen, minimal, vnc,
-// eglfs, linuxfb, ...) need no display server.
-Reach PluginReach(std::string_view plugin) {
-  plugin = plugin.substr(0, plugin.find(':'));  // the plugin's options follow a colon
-  if (plugin == "xcb") {
-    return XReach();
-  }
-  if (plugin.substr(0, 7) == "wayland") {
-    return WaylandReach();
-  }
-  return Reach::kYes;
-}
-
-// A directory Qt takes as the runtime directory: the user's own, with mode 0700.
-bool IsPrivateDirectory(const std::string& path) {
+  const std::string path = std::string(runtimeDir) + "/bus";
   struct stat info {};
-  return !path.empty() && path.front() == '/' && stat(path.c_str(), &info) == 0 &&
-         S_ISDIR(info.st_mode) && info.st_uid == geteuid() && (info.st_mode & 0777) == 0700;
+  return stat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode);
 }
 
-// Where Qt's start-up may look for the runtime directory when none is set, in order: logind's
-// directory for the user, then the home folder.
-std::optional<std::string> RuntimeDirStandIn() {
-  const std::string candidates[] = {"/run/user/" + std::to_string(geteuid()),
-                                    std::string(Env("HOME"))};
-  for (const std::string& candidate : candidates) {
-    if (IsPrivateDirectory(candidate)) {
-      return candidate;
+// What Qt's plugin loader says of a platform plugin it tried: that there is none of that name, or
+// that it was found but could not start (its window system is not reachable).
+struct PluginAttempt {
+  std::string name;
+  bool found = false;
+};
+
+std::vector<PluginAttempt> PluginAttempts(const std::vector<QString>& texts) {
+  static const struct {
+    QLatin1String prefix;
+    bool found = false;
+  } kReports[] = {{QLatin1String("Could not find the Qt platform plugin \""), false},
+                  {QLatin1String("Could not load the Qt platform plugin \""), true}};
+  std::vector<PluginAttempt> attempts;
+  for (const QString& text : texts) {
+    for (const auto& report : kReports) {
+      if (text.startsWith(report.prefix)) {
+        const QString name = text.mid(report.prefix.size()).section(QLatin1Char('"'), 0, 0);
+        attempts.push_back({name.toStdString(), report.found});
+      }
     }
   }
-  return std::nullopt;
+  return attempts;
+}
+
+bool IsWayland(const std::string& plugin) {
+  return plugin.starts_with("wayland");
+}
+
+// Why one platform plugin gave no window; `available` is Qt's list of the plugins it has.
+std::string AttemptReason(const PluginAttempt& attempt, const QString& available) {
+  if (!attempt.found) {
+    if (IsWayland(attempt.name)) {
+      return "Qt's Wayland platform plugin is not installed (Debian package qt6-wayland)";
+    }
+    std::string reason = "Qt has no platform plugin \"" + attempt.name + "\"";
+    if (!available.isEmpty()) {
+      reason += " (it has " + available.toStdString() + ")";
+    }
+    return reason;
+  }
+  if (attempt.name == "xcb") {
+    return "DISPLAY names no X11 server";
+  }
+  if (IsWayland(attempt.name)) {
+    return "WAYLAND_DISPLAY names no Wayland compositor";
+  }
+  return "the platform plugin \"" + attempt.name + "\" could not start";
 }
 
 // Qt's last word when no platform plugin could be started, whatever the reason it gave before.
@@ -132,32 +90,36 @@ bool IsNoPlatformFatal(QtMsgType type, const QString& text) {
          text.contains(QLatin1String("no Qt platform plugin could be initialized"));
 }
 
-}  // namespace
-
-bool DisplayLikelyReachable() {
-  std::string_view plugins = Env("QT_QPA_PLATFORM");
-  if (plugins.empty()) {
-    plugins = "wayland;xcb";
+// The list that ends Qt's last word: "Available platform plugins are: a, b, c."
+QString AvailablePlugins(const QString& fatalText) {
+  const QLatin1String lead("Available platform plugins are: ");
+  const auto start = fatalText.indexOf(lead);
+  if (start < 0) {
+    return {};
   }
-  while (!plugins.empty()) {
-    const auto end = plugins.find(';');
-    if (PluginReach(plugins.substr(0, end)) != Reach::kNo) {
-      return true;
-    }
-    plugins = end == std::string_view::npos ? std::string_view() : plugins.substr(end + 1);
+  QString list = fatalText.mid(start + lead.size()).trimmed();
+  if (list.endsWith(QLatin1Char('.'))) {
+    list.chop(1);
   }
-  return false;
+  return list;
 }
 
-void ReportNoDisplay() {
-  std::fprintf(stderr, "%s\n", kNoDisplayMessage);
+}  // namespace
+
+void StayOffAbsentSessionBus() {
+  if (Env("DBUS_SESSION_BUS_ADDRESS").empty() && !SessionBusSocketExists()) {
+    // A transport libdbus does not have: connecting fails without trying anything else.
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+  }
 }
 
 QtStartGuard::QtStartGuard() {
   if (Env("XDG_RUNTIME_DIR").empty()) {
-    if (const auto standIn = RuntimeDirStandIn()) {
-      m_setRuntimeDir = setenv("XDG_RUNTIME_DIR", standIn->c_str(), 1) == 0;
+    if (const char* tmpDir = std::getenv("TMPDIR")) {
+      m_hadTmpDir = true;
+      m_tmpDir = tmpDir;
     }
+    m_redirectedTmpDir = setenv("TMPDIR", kUnwritableTmpDir, 1) == 0;
   }
   s_previousHandler = qInstallMessageHandler(&QtStartGuard::Hold);
 }
@@ -171,8 +133,12 @@ void QtStartGuard::Release() {
     return;
   }
   m_released = true;
-  if (m_setRuntimeDir) {
-    unsetenv("XDG_RUNTIME_DIR");
+  if (m_redirectedTmpDir) {
+    if (m_hadTmpDir) {
+      setenv("TMPDIR", m_tmpDir.c_str(), 1);
+    } else {
+      unsetenv("TMPDIR");
+    }
   }
   qInstallMessageHandler(s_previousHandler);
   std::vector<HeldMessage> held;
@@ -180,15 +146,45 @@ void QtStartGuard::Release() {
     const std::lock_guard lock(s_mutex);
     held.swap(s_held);
   }
+  const QString noRuntimeDir = QStringLiteral("'%1/runtime-").arg(QLatin1String(kUnwritableTmpDir));
   for (const HeldMessage& message : held) {
-    // Where no private directory could stand in, Qt has made a runtime folder of its own and
-    // says so. The program keeps nothing there; the warning would only worry the user.
-    if (message.type == QtWarningMsg &&
-        message.text.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) {
+    // Qt's warnings that it found no runtime directory, and could make none in /proc.
+    if (m_redirectedTmpDir && message.text.startsWith(QLatin1String("QStandardPaths: ")) &&
+        message.text.contains(noRuntimeDir)) {
+      continue;
+    }
+    // A plugin Qt tried before the one that started is not installed: Qt fell back, as meant.
+    if (message.text.startsWith(QLatin1String("Could not find the Qt platform plugin"))) {
       continue;
     }
     Pass(message);
   }
+}
+
+std::string QtStartGuard::NoPlatformLine(const QString& fatalText) {
+  std::vector<QString> texts;
+  texts.reserve(s_held.size());
+  for (const HeldMessage& message : s_held) {
+    texts.push_back(message.text);
+  }
+  const std::vector<PluginAttempt> attempts = PluginAttempts(texts);
+  const std::string_view asked = Env("QT_QPA_PLATFORM");
+  const bool onlyDisplays = std::all_of(attempts.begin(), attempts.end(), [](const auto& attempt) {
+    return attempt.found && (attempt.name == "xcb" || IsWayland(attempt.name));
+  });
+  if (attempts.empty() || (asked.empty() && onlyDisplays)) {
+    return kNoDisplayMessage;
+  }
+  const QString available = AvailablePlugins(fatalText);
+  std::string reasons;
+  for (const PluginAttempt& attempt : attempts) {
+    reasons += (reasons.empty() ? "" : "; ") + AttemptReason(attempt, available);
+  }
+  if (asked.empty()) {
+    return "quelmire: cannot open a window: " + reasons;
+  }
+  return "quelmire: cannot open a window on the platform QT_QPA_PLATFORM names (" +
+         std::string(asked) + "): " + reasons;
 }
 
 void QtStartGuard::Pass(const HeldMessage& message) {
@@ -198,11 +194,11 @@ void QtStartGuard::Pass(const HeldMessage& message) {
 }
 
 void QtStartGuard::Hold(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  const std::lock_guard lock(s_mutex);
   if (IsNoPlatformFatal(type, text)) {
-    ReportNoDisplay();
+    std::fprintf(stderr, "%s\n", NoPlatformLine(text).c_str());
     std::_Exit(EXIT_FAILURE);
   }
-  const std::lock_guard lock(s_mutex);
   if (type == QtFatalMsg) {
     // Qt aborts once the handler returns: what was held goes out first, then this.
     for (const HeldMessage& message : s_held) {

@@ -1,7 +1,8 @@
 // What the program settles with its environment before Qt Widgets starts, and while it starts:
-// that there is a display to open a window on, that Qt's start-up leaves no runtime directory
-// behind, and that a failure to reach the display ends the program with one line rather than a
-// crash. Which platform plugin to load, and how, stays Qt's choice.
+// that it starts no session bus of its own, that Qt's start-up leaves no runtime directory
+// behind, and that a failure to open a window ends the program with one line naming what is
+// missing rather than Qt's advice and an abort. Which platform plugin to load, and how, stays
+// Qt's choice; whether one starts is Qt's own attempt, not a guess made beforehand.
 #pragma once
 
 #include <QString>
@@ -10,28 +11,28 @@
 #include <string>
 #include <vector>
 
-// The line printed, on its own, when there is no display to open a window on.
+// The line printed, on its own, when neither a window system's display is reachable (with
+// QT_QPA_PLATFORM unset).
 extern const char kNoDisplayMessage[];
 
-// False when every window system Qt would try (QT_QPA_PLATFORM, or X11 and Wayland when it is
-// unset) is named by no variable or by one whose local socket takes no connection. True also
-// when it cannot tell without Qt, as for a display on another host.
-bool DisplayLikelyReachable();
-
-// Prints kNoDisplayMessage on stderr.
-void ReportNoDisplay();
+// With no session bus to join (DBUS_SESSION_BUS_ADDRESS unset and no $XDG_RUNTIME_DIR/bus),
+// libdbus would autolaunch one through dbus-launch, where dbus-x11 is installed: a dbus-daemon
+// that outlives the program and a file under ~/.dbus. For the program's life the variable then
+// names an address that cannot be reached, so that Qt's connection fails at once and the
+// accessibility bridge simply stays off.
+void StayOffAbsentSessionBus();
 
 // Held for the construction of the QApplication.
 //
 // With XDG_RUNTIME_DIR unset, Qt's start-up (its check for a Flatpak sandbox) asks for the runtime
-// directory, warns, and creates /tmp/runtime-<user>. For that moment the variable names the first
-// of the user's own private directories that Qt accepts, /run/user/<uid> or the home folder, and
-// is unset again afterwards; outside a sandbox the answer is the same. Where there is none, Qt
-// makes its folder, and its warning about it is not passed on.
+// directory, warns, and makes <temporary folder>/runtime-<user>. For that moment TMPDIR names
+// /proc, where nothing can be made, so Qt finds no runtime directory (outside a sandbox the answer
+// is the same) and creates none; its warnings about it are not passed on.
 //
-// Qt's messages meanwhile are held back: if no platform plugin starts, the program prints
-// kNoDisplayMessage alone and exits with status 1 instead of Qt's advice and an abort; otherwise
-// they are passed on, in order, when Qt is up.
+// Qt's messages meanwhile are held back: if no platform plugin starts, the program prints one line
+// that says why (from what Qt reported of each plugin it tried) and exits with status 1 instead of
+// Qt's advice and an abort; otherwise they are passed on, in order, when Qt is up, but for the note
+// that a plugin Qt tried first (Wayland) is not installed, since Qt has fallen back to another.
 class QtStartGuard {
  public:
   QtStartGuard();
@@ -39,7 +40,7 @@ class QtStartGuard {
   QtStartGuard(const QtStartGuard&) = delete;
   QtStartGuard& operator=(const QtStartGuard&) = delete;
 
-  // Qt has started: restores the variable and passes the held messages on.
+  // Qt has started: restores TMPDIR and passes the held messages on.
   void Release();
 
  private:
@@ -51,10 +52,13 @@ class QtStartGuard {
   };
   static void Pass(const HeldMessage& message);
   static void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text);
+  static std::string NoPlatformLine(const QString& fatalText);
 
   static inline std::mutex s_mutex;  // Qt may report from a thread of its own
   static inline std::vector<HeldMessage> s_held;
   static inline QtMessageHandler s_previousHandler = nullptr;
-  bool m_setRuntimeDir = false;
+  bool m_redirectedTmpDir = false;
+  bool m_hadTmpDir = false;
+  std::string m_tmpDir;
   bool m_released = false;
 };

@@ -21,7 +21,7 @@ QMenu& MenuOf(const CWnd& window) {
 
 }  // namespace
 
-class AboutBoxTest : public QObject {
+class SystemMenuTest : public QObject {
   Q_OBJECT
 
  private slots:
@@ -89,5 +89,5 @@ class AboutBoxTest : public QObject {
   }
 };
 
-QTEST_MAIN(AboutBoxTest)
-#include "test_about_box.moc"
+QTEST_MAIN(SystemMenuTest)
+#include "test_system_menu.moc"
