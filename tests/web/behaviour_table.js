@@ -17,9 +17,8 @@ const calculatorFrame = '.qm-window:not([data-owner])';
 const stripMarks = (text) => text.replace(/&(.)/g, '$1');
 
 class PageDriver {
-  constructor(page, table) {
+  constructor(page) {
     this.page = page;
-    this.table = table;
     this.answer = 'Enter';
     this.boxes = [];
     this.notObservable = [];
@@ -280,8 +279,8 @@ async function runStep(d, step) {
 }
 
 // Runs one scenario on a page showing a calculator just opened.
-async function runScenario(page, table, scenario) {
-  const driver = new PageDriver(page, table);
+async function runScenario(page, scenario) {
+  const driver = new PageDriver(page);
   for (let i = 0; i < scenario.steps.length; ++i) {
     try {
       await runStep(driver, scenario.steps[i]);

@@ -331,7 +331,7 @@ async function main() {
       const all = table.scenarios.map((scenario) => [
         `${scenario.name}: ${scenario.what}`,
         async (page) => {
-          for (const what of await runScenario(page, table, scenario)) notObservable.add(what);
+          for (const what of await runScenario(page, scenario)) notObservable.add(what);
         }]).concat(kScenarios);
       for (const [name, run] of all) {
         const errors = [];

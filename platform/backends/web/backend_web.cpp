@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/control_ids.h"
 #include "platform/backends/web/page.h"
 #include "platform/seam/seam.h"
 
@@ -31,7 +32,6 @@ struct WindowObject {
   int page = 0;                    // the window's or the control's identifier in the page
   WindowObject* dialog = nullptr;  // a control's dialog; the dialog itself for a dialog
   seam::MessageSink* sink = nullptr;
-  bool inModalLoop = false;
   bool ended = false;
   std::map<int, std::unique_ptr<WindowObject>> controls;
   WindowObject* firstTabStop = nullptr;
@@ -107,7 +107,8 @@ void ShowPlaced(int page, seam::MessageSink* placer) {
 namespace seam {
 
 bool Start(int, char**) {
-  qm_start();
+  qm_start(message::kClose, message::kHelp, message::kCommand, message::kSysCommand, kSystemClose,
+           kBoxEnded, IDCANCEL);
   return true;
 }
 
@@ -175,12 +176,10 @@ void ShowDialogWindow(WindowObject* window) {
 
 void RunModalLoop(WindowObject* window) {
   window->ended = false;
-  window->inModalLoop = true;
   ShowPlaced(window->page, window->sink);
   while (!window->ended) {
     Dispatch(NextMessage());
   }
-  window->inModalLoop = false;
 }
 
 void EndModalLoop(WindowObject* window) {

@@ -14,14 +14,15 @@ mergeInto(LibraryManager.library, {
     desktop: null,
     ended: false,
 
-    // Window messages, as the seam's vocabulary has them; kBoxEnded is the backend's own.
-    kClose: 0x0010,
-    kHelp: 0x0053,
-    kCommand: 0x0111,
-    kSysCommand: 0x0112,
-    kSystemClose: 0xF060,
-    kBoxEnded: 0x8001,
-    kIdCancel: 2,
+    // The numbers of the messages and commands the page posts, given by qm_start from the seam's
+    // vocabulary (kBoxEnded is the backend's own).
+    kClose: 0,
+    kHelp: 0,
+    kCommand: 0,
+    kSysCommand: 0,
+    kSystemClose: 0,
+    kBoxEnded: 0,
+    kIdCancel: 0,
 
     post: function(windowId, message, wParam, lParam) {
       var entry = [windowId, message, wParam, lParam || 0];
@@ -483,7 +484,14 @@ mergeInto(LibraryManager.library, {
   },
 
   qm_start__deps: ['$QM'],
-  qm_start: function() {
+  qm_start: function(close, help, command, sysCommand, systemClose, boxEnded, idCancel) {
+    QM.kClose = close;
+    QM.kHelp = help;
+    QM.kCommand = command;
+    QM.kSysCommand = sysCommand;
+    QM.kSystemClose = systemClose;
+    QM.kBoxEnded = boxEnded;
+    QM.kIdCancel = idCancel;
     QM.desktop = document.getElementById('qm-desktop') || document.body;
     window.addEventListener('resize', QM.refitAll);
     // A system command or a command to the program's main window, as the window system sends

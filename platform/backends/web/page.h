@@ -4,9 +4,14 @@
 
 #include <cstdint>
 
+// The message the page posts when a warning box is closed, which no dialog receives.
+inline constexpr unsigned kBoxEnded = 0x8001;
+
 extern "C" {
 
-void qm_start();
+// Sets the page up, with the numbers of the messages and commands it posts.
+void qm_start(unsigned close, unsigned help, unsigned command, unsigned sysCommand,
+              unsigned systemClose, unsigned boxEnded, int idCancel);
 // Waits for the next message of the page's queue; the one asynchronous import, through which
 // ASYNCIFY suspends the program. qm_take_message then gives it as window, message, wParam,
 // lParam.
@@ -54,6 +59,3 @@ int qm_show_warning(int owner, const char* caption, int captionLength, const cha
                     int textLength);
 void qm_program_ended();
 }
-
-// The message the page posts when a warning box is closed, which no dialog receives.
-inline constexpr unsigned kBoxEnded = 0x8001;
