@@ -137,6 +137,7 @@ mergeInto(LibraryManager.library, {
       frame.className = 'qm-window';
       frame.hidden = true;
       frame.setAttribute('role', 'dialog');
+      frame.setAttribute('aria-modal', 'true');  // every window of the program runs modally
       frame.id = 'qm-' + id;
       var bar = document.createElement('div');
       bar.className = 'qm-caption';
