@@ -1,0 +1,30 @@
+// quelmire-convert: the calculator's two conversions on the command line, over the standard
+// streams in binary mode so that a table's line ends pass through as they are.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
+#include "byte_streams.h"
+#include "run.h"
+
+int main(int argc, char** argv) {
+#ifdef _WIN32
+  _setmode(_fileno(stdin), _O_BINARY);
+  _setmode(_fileno(stdout), _O_BINARY);
+#endif
+  const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  FileSource in(stdin);
+  FileSink out(stdout);
+  FileSink err(stderr);
+  int status = RunConvert(arguments, {in, out, err});
+  if (std::fflush(stdout) != 0 && status == kExitSuccess) {
+    std::fputs("quelmire-convert: standard output: cannot write\n", stderr);
+    status = kExitBadInput;
+  }
+  return status;
+}
