@@ -83,8 +83,11 @@ TableReader::Parse TableReader::ParseRecord() {
     return m_atEnd ? Parse::End : Parse::NeedMore;
   }
   for (;;) {
+    if (i == m_end && !m_atEnd) {
+      return Parse::NeedMore;  // a field may start with a quote
+    }
     Field field{i, i, i, i, false, false};
-    if (bytes[i] == '"') {
+    if (i < m_end && bytes[i] == '"') {
       field.quoted = true;
       field.valueBegin = ++i;
       for (;;) {
