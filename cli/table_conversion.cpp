@@ -69,11 +69,12 @@ class TableConversion {
 
   std::size_t m_headerFields = 0;
   std::vector<std::string> m_headerNames;
-  std::array<std::size_t, 3> m_inputColumns{};     // each input's column, in column order
-  std::array<const FieldRow*, 3> m_inputRows{};    // and its field
-  std::vector<std::size_t> m_resultAt;             // per header column: result index or none
-  std::vector<std::size_t> m_appended;             // results added after the header's columns
-  std::array<std::string, kMaxResults> m_results;  // the current row's result texts
+  std::array<std::size_t, 3> m_inputColumns{};   // each input's column, in column order
+  std::array<const FieldRow*, 3> m_inputRows{};  // and its field
+  std::vector<std::size_t> m_resultAt;           // per header column: result index or none
+  std::vector<std::size_t> m_appended;           // results added after the header's columns
+  std::array<const FieldRow*, kMaxResults> m_resultRows{};  // the fields the command writes
+  std::array<std::string, kMaxResults> m_results;           // the current row's result texts
   std::string m_scratch;
 };
 
@@ -146,6 +147,7 @@ bool TableConversion::ReadHeader() {
   m_resultAt.assign(m_headerFields, kNoColumn);
   for (std::size_t r = 0; r < m_command.results.size(); ++r) {
     const FieldRow& row = RowOf(m_command.results[r]);
+    m_resultRows[r] = &row;
     const auto columns = columnsNamed(row.name);
     if (columns.size() > 1) {
       Report(m_reader.Line(), row.name, "named more than once in the header");
@@ -208,7 +210,7 @@ bool TableConversion::ConvertRow() {
   }
   m_command.convert(values);
   for (std::size_t r = 0; r < m_command.results.size(); ++r) {
-    m_results[r] = FieldText(values, RowOf(m_command.results[r]));
+    m_results[r] = FieldText(values, *m_resultRows[r]);
   }
   return true;
 }

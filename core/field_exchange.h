@@ -87,8 +87,8 @@ class ExchangeRun {
   const std::optional<ParseFailure>& Failure() const { return m_failure; }
 
  private:
-  template <typename Number, typename Parse, typename Format>
-  void Exchange(int controlId, Number& value, NumberType type, Parse parse, Format format);
+  template <typename Number>
+  void Exchange(int controlId, Number& value);
 
   ExchangeDirection m_direction;
   FieldTexts& m_texts;
