@@ -222,6 +222,12 @@ int ConvertTableFile(const Invocation& invocation, std::optional<char> delimiter
       options.keepGoing = invocation.keepGoing;
       options.delimiter = delimiter;
       outcome = ConvertTable(in, output.Sink(), streams.err, options);
+      // Closed first, since Windows replaces no file that is open, and the table may be the
+      // output's own file.
+      if (file != nullptr) {
+        std::fclose(file);
+        file = nullptr;
+      }
       if (outcome == TableOutcome::WriteFailed) {
         output.Fail(output.Name(), "cannot write");
       }

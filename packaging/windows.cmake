@@ -1,8 +1,12 @@
-# The Windows package: a zip of the program, its licence and a short readme, made by CPack as
-# quelmire-<version>-win64.zip or -win32.zip. The program needs no installation and nothing beside
-# it, so the zip holds these three files at its top and nothing else.
+# The Windows package: a zip of the program, the console program quelmire-convert, the licence and
+# a short readme, made by CPack as quelmire-<version>-win64.zip or -win32.zip. The programs need no
+# installation and nothing beside them, so the zip holds these four files at its top and nothing
+# else.
 if(TARGET quelmire)
   install(TARGETS quelmire RUNTIME DESTINATION . COMPONENT quelmire)
+endif()
+if(TARGET quelmire-convert)
+  install(TARGETS quelmire-convert RUNTIME DESTINATION . COMPONENT quelmire)
 endif()
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt COMPONENT quelmire)
 install(FILES windows-readme.txt DESTINATION . RENAME README.txt COMPONENT quelmire)
