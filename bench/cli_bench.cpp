@@ -86,7 +86,7 @@ BENCHMARK(BM_ReadAndWriteOnly)
     ->Unit(benchmark::kMillisecond);
 
 void BM_ConvertTable(benchmark::State& state) {
-  const std::size_t which = static_cast<std::size_t>(state.range(0));
+  const auto which = static_cast<std::size_t>(state.range(0));
   const std::string& table = Table(which);
   TableOptions options;
   options.command = &kCommands[which];

@@ -1,5 +1,6 @@
-// quelmire-convert: the calculator's two conversions on the command line, over the standard
-// streams in binary mode so that a table's line ends pass through as they are.
+// quelmire-convert: the calculator's two conversions on the command line. Standard input and
+// output are in binary mode, so that a table's line ends pass through as they are; the messages on
+// standard error keep the system's own line ends.
 #include <cstdio>
 #include <string>
 #include <vector>

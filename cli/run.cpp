@@ -83,7 +83,7 @@ std::string Quoted(std::string_view text) {
 // to its own only once it is complete, so that it is either whole or untouched.
 class Output {
  public:
-  Output(const std::optional<std::string>& path, StandardStreams streams)
+  Output(const std::optional<std::string>& path, const StandardStreams& streams)
       : m_streams(streams), m_path(path && *path != "-" ? *path : std::string()) {}
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
@@ -209,13 +209,13 @@ int ConvertTableFile(const Invocation& invocation, std::optional<char> delimiter
   if (file != nullptr) {
     fileSource.emplace(file);
   }
-  ByteSource& in = fileSource ? static_cast<ByteSource&>(*fileSource) : streams.in;
 
   TableOutcome outcome = TableOutcome::Stopped;
   bool written = false;
   {
     Output output(invocation.output, streams);
     if (output.Open()) {
+      ByteSource& in = fileSource ? static_cast<ByteSource&>(*fileSource) : streams.in;
       TableOptions options;
       options.command = invocation.command;
       options.fileName = standardInput ? std::string_view("<stdin>") : std::string_view(path);
@@ -381,7 +381,7 @@ int RunConvert(const std::vector<std::string>& arguments, StandardStreams stream
     static_cast<void>(streams.err.Write(text));
     return kExitUsage;
   }
-  const Invocation& invocation = std::get<Invocation>(parsed);
+  const auto& invocation = std::get<Invocation>(parsed);
   if (invocation.action != Invocation::Action::Convert) {
     const std::string text =
         invocation.action == Invocation::Action::Help ? HelpText() : VersionText();

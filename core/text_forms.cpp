@@ -1,11 +1,9 @@
 #include "text_forms.h"
 
-#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <string>
 #include <system_error>
 
 namespace {
@@ -111,77 +109,7 @@ std::string FormatUnsigned(std::uint32_t value) {
   return {buffer.data(), result.ptr};
 }
 
-namespace {
-
-// The six-digit text of a normal float whose shortest round-trip decimal has at most six
-// significant digits, made from that decimal: it is then the six-digit rounding of the value,
-// since the value lies within half a unit in its last binary place of the decimal (at most 2^-24
-// of the value), far closer than half a unit in the sixth decimal digit (over 5e-7 of it). Other
-// floats give no text. The shortest decimal costs a fraction of a six-digit rounding, and it
-// covers every Duration that Evaluate Damages writes for a Param below 250,000.
-std::optional<std::string> SixDigitsFromShortest(float value) {
-  if (!(std::fabs(value) >= std::numeric_limits<float>::min()) ||
-      std::fabs(value) > std::numeric_limits<float>::max()) {
-    return std::nullopt;  // zero, subnormal, infinite or NaN
-  }
-  std::array<char, 32> scientific{};
-  const char* const end = std::to_chars(scientific.data(), scientific.data() + scientific.size(),
-                                        value, std::chars_format::scientific)
-                              .ptr;
-  // [-]d[.ddd]e(+|-)XX
-  const char* p = scientific.data();
-  std::string text;
-  if (*p == '-') {
-    text += '-';
-    ++p;
-  }
-  std::array<char, 16> digits{};
-  std::size_t count = 0;
-  for (; *p != 'e'; ++p) {
-    if (*p != '.') {
-      if (count == 6) {
-        return std::nullopt;
-      }
-      digits[count++] = *p;
-    }
-  }
-  int exponent = 0;
-  std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), end, exponent);
-  if (exponent < -4 || exponent >= 6) {
-    text += digits[0];
-    if (count > 1) {
-      text += '.';
-      text.append(digits.data() + 1, count - 1);
-    }
-    text += exponent < 0 ? "e-" : "e+";
-    const int magnitude = exponent < 0 ? -exponent : exponent;
-    if (magnitude < 10) {
-      text += '0';
-    }
-    text += std::to_string(magnitude);
-  } else if (exponent < 0) {
-    text += "0.";
-    text.append(static_cast<std::size_t>(-exponent - 1), '0');
-    text.append(digits.data(), count);
-  } else {
-    const auto integerDigits = static_cast<std::size_t>(exponent) + 1;
-    text.append(digits.data(), std::min(count, integerDigits));
-    if (count < integerDigits) {
-      text.append(integerDigits - count, '0');
-    } else if (count > integerDigits) {
-      text += '.';
-      text.append(digits.data() + integerDigits, count - integerDigits);
-    }
-  }
-  return text;
-}
-
-}  // namespace
-
 std::string FormatDuration(float value) {
-  if (auto text = SixDigitsFromShortest(value)) {
-    return std::move(*text);
-  }
   std::array<char, 64> buffer{};
   const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
                                     static_cast<double>(value), std::chars_format::general, 6);

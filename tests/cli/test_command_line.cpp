@@ -34,10 +34,11 @@ struct UsageCase {
 class UsageErrors : public testing::TestWithParam<UsageCase> {};
 
 TEST_P(UsageErrors, ExitWithStatus2AndOneReason) {
-  const auto result = RunTool(GetParam().arguments);
+  const UsageCase& c = GetParam();
+  const auto result = RunTool(c.arguments);
   EXPECT_EQ(result.status, 2);
   EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err, "quelmire-convert: " + GetParam().reason +
+  EXPECT_EQ(result.err, "quelmire-convert: " + c.reason +
                             "\nTry 'quelmire-convert --help' for more information.\n");
 }
 
