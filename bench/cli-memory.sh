@@ -33,13 +33,13 @@ table() {  # ROWS COMMAND: a header and ROWS random rows for the command
   }'
 }
 
-printf '%-10s %10s %14s %10s\n' command rows "peak RSS KiB" seconds
+printf '%-10s %10s %14s %16s\n' command rows "peak RSS KiB" "wall, with awk"
 for rows in "${sizes[@]}"; do
   for command in damages parameters; do
     table "$rows" "$command" |
       LC_ALL=C /usr/bin/time -v -o "$work/time" "$binary" "$command" --table - >/dev/null
     rss=$(sed -n 's/^\s*Maximum resident set size (kbytes): //p' "$work/time")
     elapsed=$(sed -n 's/^\s*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' "$work/time")
-    printf '%-10s %10s %14s %10s\n' "$command" "$rows" "$rss" "$elapsed"
+    printf '%-10s %10s %14s %16s\n' "$command" "$rows" "$rss" "$elapsed"
   done
 done
