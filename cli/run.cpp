@@ -337,8 +337,8 @@ std::string HelpText() {
        quelmire-convert [OPTION]... parameters DURATION DPS_MIN DPS_MAX
        quelmire-convert [OPTION]... damages|parameters --table FILE
 
-Converts a game's poison effects exactly as the Quelmire calculator does, with its
-number forms: one effect given on the command line, or every row of a table.
+Converts a game's poison effects exactly as the Quelmire calculator does, with
+its number forms: one effect given on the command line, or each row of a table.
 
   damages     from param (ticks), min_value and max_value (1/256 point a tick)
               to duration, damage_min, damage_max, dps_min and dps_max
@@ -347,14 +347,15 @@ number forms: one effect given on the command line, or every row of a table.
 
 Options:
   -t, --table FILE     convert each row of a CSV or TSV table (- for standard
-                       input): its header names the input columns, in any order;
-                       every other column passes through, and the result columns
-                       are added (or filled in, where the header names them)
-  -o, --output FILE    write FILE instead of standard output, whole or not at all
-  -f, --format FORMAT  one effect: text (name: value lines, the default), csv, tsv
-                       or json; a table: csv or tsv (else its first line decides)
-  -k, --keep-going     go on past rows that do not convert, writing their result
-                       columns empty (the exit status is still 1)
+                       input): its header names the inputs, in any order;
+                       other columns pass through, and the result columns are
+                       added (or filled in, where the header names them)
+  -o, --output FILE    write FILE (whole or not at all), not standard output
+  -f, --format FORMAT  one effect: text (name: value lines, the default),
+                       csv, tsv or json; a table: csv or tsv (else the header
+                       decides)
+  -k, --keep-going     go on past rows that do not convert, writing their
+                       result columns empty (the exit status is still 1)
   -h, --help           show this help and exit
   -V, --version        show the version and exit
 
@@ -362,8 +363,8 @@ Problems are reported on standard error, for a table as FILE:LINE: column NAME:
 message. By default a table stops at the first bad row; with --output the file
 is then not written at all.
 
-Exit status: 0 success; 1 bad input (a value or row that does not convert, a file
-that cannot be read or written); 2 a bad command line.
+Exit status: 0 success; 1 bad input (a value or row that does not convert, a
+file that cannot be read or written); 2 a bad command line.
 
 Example: quelmire-convert damages 75 256 512
 )";
