@@ -4,15 +4,6 @@
 
 #include "text_forms.h"
 
-const FieldRow* FindField(std::string_view name) {
-  for (const FieldRow& row : FieldExchange) {
-    if (row.name == name) {
-      return &row;
-    }
-  }
-  return nullptr;
-}
-
 std::string_view ParseFailure::Message() const {
   return type == NumberType::Float ? kDurationParseMessage : kUnsignedParseMessage;
 }

@@ -47,9 +47,6 @@ inline const std::array<FieldRow, 8> FieldExchange{{
     {IDC_PARAM, &EffectValues::m_dwParam, "param"},
 }};
 
-// The row of the field with this name, or null.
-const FieldRow* FindField(std::string_view name);
-
 // A field whose text did not read: which one, and the message for its kind of number.
 struct ParseFailure {
   int controlId;
