@@ -74,7 +74,7 @@ class TableConversion {
   std::vector<std::size_t> m_resultAt;           // per header column: result index or none
   std::vector<std::size_t> m_appended;           // results added after the header's columns
   std::array<const FieldRow*, kMaxResults> m_resultRows{};  // the fields the command writes
-  std::array<std::string, kMaxResults> m_results;           // the current row's result texts
+  EffectValues m_values;  // the current row's values, once converted
   std::string m_scratch;
 };
 
@@ -196,11 +196,12 @@ bool TableConversion::ConvertRow() {
     Report(m_reader.Line(), m_headerNames[*field], "text after the closing quote");
     return false;
   }
-  EffectValues values;
+  m_values = EffectValues{};
   bool read = true;
   for (std::size_t i = 0; i < m_inputColumns.size(); ++i) {
     const FieldRow& row = *m_inputRows[i];
-    if (const auto failure = ReadField(values, row, m_reader.Value(m_inputColumns[i], m_scratch))) {
+    if (const auto failure =
+            ReadField(m_values, row, m_reader.Value(m_inputColumns[i], m_scratch))) {
       Report(m_reader.Line(), row.name, failure->Message());
       read = false;
     }
@@ -208,18 +209,17 @@ bool TableConversion::ConvertRow() {
   if (!read) {
     return false;
   }
-  m_command.convert(values);
-  for (std::size_t r = 0; r < m_command.results.size(); ++r) {
-    m_results[r] = FieldText(values, *m_resultRows[r]);
-  }
+  m_command.convert(m_values);
   return true;
 }
 
 void TableConversion::WriteRow(bool converted) {
   const char delimiter = m_reader.Delimiter();
   const std::size_t fields = m_reader.FieldCount();
-  const auto result = [&](std::size_t r) {
-    return converted ? std::string_view(m_results[r]) : std::string_view();
+  const auto writeResult = [&](std::size_t r) {
+    if (converted) {
+      m_out.Append(FieldText(m_values, *m_resultRows[r]));
+    }
   };
   // A ragged row is made as wide as the header: missing fields are written empty, and the fields
   // beyond the header's follow the added columns, so that every column stays in its place.
@@ -228,14 +228,14 @@ void TableConversion::WriteRow(bool converted) {
       m_out.Append(delimiter);
     }
     if (m_resultAt[i] != kNoColumn) {
-      m_out.Append(result(m_resultAt[i]));
+      writeResult(m_resultAt[i]);
     } else if (i < fields) {
       m_out.Append(m_reader.Raw(i));
     }
   }
   for (const std::size_t r : m_appended) {
     m_out.Append(delimiter);
-    m_out.Append(result(r));
+    writeResult(r);
   }
   for (std::size_t i = m_headerFields; i < fields; ++i) {
     m_out.Append(delimiter);
