@@ -114,7 +114,7 @@ std::optional<std::string> FixedSixDigits(float value) {
   if (!(magnitude >= 1e-4F && magnitude <= 999999.0F)) {
     return std::nullopt;
   }
-  const std::uint32_t bits = std::bit_cast<std::uint32_t>(magnitude);
+  const auto bits = std::bit_cast<std::uint32_t>(magnitude);
   const std::uint64_t mantissa = (bits & 0x7F'FFFFU) | 0x80'0000U;
   const int shift = 150 - static_cast<int>(bits >> 23);  // -e
   constexpr std::array<std::uint64_t, 10> kPowers = {
