@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -41,7 +42,11 @@ class BufferedOutput {
 
 constexpr std::size_t kNoColumn = static_cast<std::size_t>(-1);
 constexpr std::size_t kMaxResults = 5;
+static_assert(std::size(kDamagesResults) <= kMaxResults &&
+              std::size(kParametersResults) <= kMaxResults);
 
+// One table through one command: the header read into a plan of the columns, then each row read,
+// converted and written in its turn.
 class TableConversion {
  public:
   TableConversion(ByteSource& in, ByteSink& out, ByteSink& messages, const TableOptions& options)

@@ -10,6 +10,7 @@
 #include "byte_streams.h"
 #include "conversions.h"
 
+// How a table is converted.
 struct TableOptions {
   const ConvertCommand* command = nullptr;
   std::string_view fileName;      // for the messages: FILE:LINE: ...
@@ -17,6 +18,7 @@ struct TableOptions {
   std::optional<char> delimiter;  // fixed, or detected from the header
 };
 
+// How a conversion ended, which decides the exit status and whether an output file is kept.
 enum class TableOutcome {
   Converted,    // every row converted
   BadRows,      // with keepGoing: some rows did not convert, every row was written
