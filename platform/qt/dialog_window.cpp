@@ -30,17 +30,22 @@ bool AllDigits(const QString& text) {
                      [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
 }
 
-// The text a key would insert, whatever modifiers produced it (Shift, AltGr, a keypad); empty for
-// keys that edit, move or only run a shortcut. Ctrl without Alt runs the edit's shortcuts (paste
-// among them) and never types.
+// The text a key would insert, whatever modifiers produced it (Shift, AltGr, Ctrl with the keypad
+// or AltGr, a keypad) and whatever the character (beyond the Basic Multilingual Plane, private
+// use, formatting); empty for keys that edit or move (their text is a control character) and for
+// the plain Ctrl and Ctrl+Shift shortcuts (paste among them), which never type. A line edit
+// inserts no more than this, so a filter on this text sees every character that could go in.
 QString TypedText(const QKeyEvent* event) {
-  const auto modifiers = event->modifiers();
-  if ((modifiers & Qt::ControlModifier) != 0 && (modifiers & Qt::AltModifier) == 0) {
+  QString text = event->text();
+  if (text.isEmpty()) {
     return {};
   }
-  QString text = event->text();
-  if (text.isEmpty() ||
-      !(text.front().isPrint() || text.front().category() == QChar::Other_Format)) {
+  if (text.front().category() == QChar::Other_Format) {
+    return text;  // inserted even with Ctrl+Shift, which some keyboards type them with
+  }
+  const auto modifiers = event->modifiers();
+  if (modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier) ||
+      text.front().category() == QChar::Other_Control) {
     return {};
   }
   return text;

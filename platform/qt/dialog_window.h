@@ -35,10 +35,10 @@ struct MenuObject {
   QMenu menu;
 };
 
-// An edit; with the number style it refuses typed characters other than digits, judged by the text
-// a key produces whatever modifiers are held. A character key held with Alt, Super or Meta types
-// nothing in any edit. Pasted text and text set by the program are not filtered. Shift+F10 opens
-// the edit's own context menu, as the Menu key does.
+// An edit; with the number style it refuses typed characters other than ASCII digits, judged by
+// the text a key would insert whatever modifiers are held. A character key held with Alt, Super or
+// Meta types nothing in any edit. Pasted text and text set by the program are not filtered.
+// Shift+F10 opens the edit's own context menu, as the Menu key does.
 class DialogEdit : public QLineEdit {
  public:
   DialogEdit(bool digitsOnly, QWidget* parent);
