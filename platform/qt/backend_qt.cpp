@@ -151,10 +151,14 @@ Size ClientSize(WindowObject* window) {
 
 namespace {
 
-// A message box placed as the dialogs are: centred over its owner, within the screen.
+// A message box placed as the dialogs are: centred over its owner, within the screen; as one of
+// its buttons closes it, the keyboard goes straight back to its owner.
 class PlacedMessageBox final : public QMessageBox {
  public:
-  using QMessageBox::QMessageBox;
+  PlacedMessageBox(Icon icon, const QString& caption, const QString& text, QWidget* owner)
+      : QMessageBox(icon, caption, text, QMessageBox::Ok, owner) {
+    connect(this, &QMessageBox::buttonClicked, this, [this] { HandKeyboardBackToOwner(this); });
+  }
 
  protected:
   void showEvent(QShowEvent* event) override {
@@ -166,8 +170,7 @@ class PlacedMessageBox final : public QMessageBox {
 }  // namespace
 
 void ShowWarning(WindowObject* owner, std::string_view caption, std::string_view text) {
-  PlacedMessageBox box(QMessageBox::Warning, FromUtf8(caption), FromUtf8(text), QMessageBox::Ok,
-                       WidgetOf(owner));
+  PlacedMessageBox box(QMessageBox::Warning, FromUtf8(caption), FromUtf8(text), WidgetOf(owner));
   HoldTypeAheadForModalBoxes();
   box.exec();
   if (owner != nullptr) {

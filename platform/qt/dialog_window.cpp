@@ -1,6 +1,7 @@
 #include "dialog_window.h"
 
 #include "drawn_icon.h"
+#include "type_ahead.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -435,6 +436,11 @@ const IconObject* DialogWindow::SetIcon(bool big, const IconObject* icon) {
 void DialogWindow::reject() {
   // Esc: the dialog's Cancel command, through its command table.
   m_sink.Deliver(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+}
+
+void DialogWindow::done(int result) {
+  HandKeyboardBackToOwner(this);
+  QDialog::done(result);
 }
 
 void DialogWindow::showEvent(QShowEvent* event) {

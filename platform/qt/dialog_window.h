@@ -75,6 +75,7 @@ class DialogWindow final : public QDialog {
   const IconObject* SetIcon(bool big, const IconObject* icon);
 
   void reject() override;
+  void done(int result) override;
 
  protected:
   void showEvent(QShowEvent* event) override;
