@@ -2,8 +2,11 @@
 // dialog_window.h. Qt does its own painting and keyboard handling; what Win32's default processing
 // does for the few messages the class library leaves to it is done here.
 #include <QApplication>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPainter>
+#include <QStyle>
+#include <cmath>
 #include <map>
 #include <memory>
 
@@ -167,10 +170,36 @@ class PlacedMessageBox final : public QMessageBox {
   }
 };
 
+// Makes a warning box's font, icon and margins smaller by the given factor.
+void ShrinkMessageBox(QMessageBox& box, double factor) {
+  QFont font = box.font();
+  font.setPointSizeF(font.pointSizeF() * factor);
+  box.setFont(font);
+  const QStyle* style = box.style();
+  const int iconSize = static_cast<int>(
+      std::lround(style->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box) * factor));
+  box.setIconPixmap(style->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, &box)
+                        .pixmap(QSize(iconSize, iconSize), box.devicePixelRatioF()));
+  if (QLayout* layout = box.layout()) {
+    const QMargins margins = layout->contentsMargins();
+    const auto scaled = [factor](int length) {
+      return static_cast<int>(std::lround(length * factor));
+    };
+    layout->setContentsMargins(scaled(margins.left()), scaled(margins.top()),
+                               scaled(margins.right()), scaled(margins.bottom()));
+  }
+}
+
 }  // namespace
 
 void ShowWarning(WindowObject* owner, std::string_view caption, std::string_view text) {
   PlacedMessageBox box(QMessageBox::Warning, FromUtf8(caption), FromUtf8(text), WidgetOf(owner));
+  if (const auto* dialog = dynamic_cast<const DialogWindow*>(WidgetOf(owner));
+      dialog != nullptr && dialog->FontShrink() < 1.0) {
+    // The screen is too small for the dialog's full font, and so for the box's: it shrinks alike,
+    // with its icon and margins, rather than wrap its text a word a line.
+    ShrinkMessageBox(box, dialog->FontShrink());
+  }
   HoldTypeAheadForModalBoxes();
   box.exec();
   if (owner != nullptr) {

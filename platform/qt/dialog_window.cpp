@@ -105,6 +105,28 @@ bool DialogButton::event(QEvent* event) {
   return QPushButton::event(event);
 }
 
+// ---- Group boxes
+
+DialogGroupBox::DialogGroupBox(const QString& title, QWidget* parent) : QGroupBox(title, parent) {}
+
+void DialogGroupBox::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  const QFontMetrics metrics(font());
+  // An etched frame: a dark line with a light one inside it, wholly within the box.
+  const QRect frame = rect().adjusted(0, metrics.height() / 2, -2, -2);
+  painter.setPen(palette().color(QPalette::Dark));
+  painter.drawRect(frame);
+  painter.setPen(palette().color(QPalette::Light));
+  painter.drawRect(frame.translated(1, 1));
+  // The title a character in from the left, on the window's background.
+  const QRect titleRect(metrics.averageCharWidth(), 0,
+                        metrics.horizontalAdvance(title()) + metrics.averageCharWidth() / 2,
+                        metrics.height());
+  painter.fillRect(titleRect, palette().color(QPalette::Window));
+  style()->drawItemText(&painter, titleRect, Qt::AlignLeft | Qt::AlignTop, palette(), isEnabled(),
+                        title(), QPalette::WindowText);
+}
+
 // ---- System menu
 
 MenuObject::MenuObject(backend::MessageSink& owner) : sink(owner) {
@@ -161,15 +183,18 @@ QFont FontFittingScreen(const res::DialogTemplate& dialog, const QScreen* screen
   }
   // A dialog larger than the screen (a large font, a high scale on a small screen) would put
   // its buttons out of reach: the font, and with it every dialog unit, shrinks until the framed
-  // dialog fits, down to half its size.
+  // dialog fits, down to half its size, or further at a high scale, down to the size its text
+  // has at scale 1.
   const QSize available = screen->availableGeometry().size();
   const QMargins frame = FrameAllowance(nullptr);
   const double full = font.pointSizeF();
-  for (int step = 0; step < 20; ++step) {  // 2.5% a step
-    font.setPointSizeF(full * (1.0 - 0.025 * step));
-    const DialogUnits units = UnitsFor(dialog, font);
+  const double smallest = std::min(0.5, 1.0 / std::max(1.0, screen->devicePixelRatio()));
+  for (double factor = 1.0;; factor = std::max(smallest, factor - 0.025)) {  // 2.5% a step
+    font.setPointSizeF(full * factor);
+    const DialogUnits units = UnitsFor(dialog, font, screen->devicePixelRatio());
     const QSize framed = QSize(units.X(dialog.rect.cx), units.Y(dialog.rect.cy)).grownBy(frame);
-    if (framed.width() <= available.width() && framed.height() <= available.height()) {
+    if ((framed.width() <= available.width() && framed.height() <= available.height()) ||
+        factor <= smallest) {
       break;
     }
   }
@@ -229,25 +254,32 @@ int NeededWidth(const res::ControlTemplate& control, const QFontMetrics& metrics
 
 }  // namespace
 
-DialogUnits UnitsFor(const res::DialogTemplate& dialog, const QFont& font) {
-  const QFontMetrics metrics(font);
+DialogUnits UnitsFor(const res::DialogTemplate& dialog, const QFont& font, qreal pixelRatio) {
+  // Measured in device pixels, as the window system measures a dialog's font: the font at the
+  // screen's scale. At scale 1 these are the logical pixels; at a higher scale a shrunk font's
+  // units may be fractions of a logical pixel, which whole logical pixels would round far up.
+  const double ratio = std::max<double>(1.0, pixelRatio);
+  QFont deviceFont = font;
+  deviceFont.setPointSizeF(font.pointSizeF() * ratio);
+  const QFontMetrics metrics(deviceFont);
   // The horizontal base unit is the font's average character width, rounded: the 52 letters'
   // width divided by 26 is twice the average, and (2 x average + 1) / 2 rounds it to the nearest
   // pixel. The vertical one is the font's height. A dialog unit is a quarter of the first and an
   // eighth of the second.
   const QString alphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-  int baseX = (metrics.horizontalAdvance(alphabet) / 26 + 1) / 2;
-  // The desktop's font is not the one the layout was drawn for: widen the units until every
-  // text fits its control.
+  double baseX = (metrics.horizontalAdvance(alphabet) / 26 + 1) / 2;
+  // The desktop's font is not the one the layout was drawn for: widen the units, a device pixel
+  // at a time, until every text fits its control as the text is laid out, in logical pixels.
+  const QFontMetrics logical(font);
   for (const res::ControlTemplate& control : dialog.controls) {
-    const int needed = NeededWidth(control, metrics);
+    const int needed = NeededWidth(control, logical);
     if (needed > 0 && control.rect.cx > 0) {
-      while (DialogUnits{baseX, 1}.X(control.rect.cx) < needed) {
+      while (DialogUnits{baseX / ratio, 1}.X(control.rect.cx) < needed) {
         ++baseX;
       }
     }
   }
-  return {baseX, metrics.height()};
+  return {baseX / ratio, std::max(metrics.height() / ratio, static_cast<double>(logical.height()))};
 }
 
 // ---- The window
@@ -281,11 +313,14 @@ DialogWindow::DialogWindow(const res::ResourceModule& module, const res::DialogT
     : QDialog(owner, FlagsFor(dialog, owner != nullptr)), m_sink(sink) {
   setWindowTitle(
       QString::fromUtf8(dialog.caption.data(), static_cast<qsizetype>(dialog.caption.size())));
-  setFont(FontFittingScreen(dialog, owner != nullptr ? owner->screen() : screen()));
+  const QScreen* placedOn = owner != nullptr ? owner->screen() : screen();
+  setFont(FontFittingScreen(dialog, placedOn));
+  m_fontShrink = font().pointSizeF() / DialogFont(dialog).pointSizeF();
   if ((dialog.style & res::kSystemMenu) != 0) {
     m_systemMenu = std::make_unique<MenuObject>(sink);
   }
-  const DialogUnits units = UnitsFor(dialog, font());
+  const DialogUnits units =
+      UnitsFor(dialog, font(), placedOn != nullptr ? placedOn->devicePixelRatio() : 1.0);
   BuildControls(module, dialog, units);
   // Alt+Space opens the system menu wherever the focus is, before a focused button could take the
   // space as a press.
@@ -364,7 +399,7 @@ void DialogWindow::BuildControls(const res::ResourceModule& module,
         break;
       }
       case res::ControlKind::GroupBox: {
-        auto* box = new QGroupBox(text, this);
+        auto* box = new DialogGroupBox(text, this);
         // A frame drawn behind the controls it surrounds; clicks go to them.
         box->setAttribute(Qt::WA_TransparentForMouseEvents);
         widget = box;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QGroupBox>
 #include <QIcon>
 #include <QLineEdit>
 #include <QMenu>
@@ -60,6 +61,18 @@ class DialogButton : public QPushButton {
   bool event(QEvent* event) override;
 };
 
+// A group box drawn as Windows draws one, at any font size: the frame's top line runs through
+// the middle of the title, which breaks it, so that the frame keeps clear of the first row of
+// controls however small the font. (A style may draw the line below the title, as far down as its
+// own fixed metrics say, through a shrunk dialog's first row.)
+class DialogGroupBox : public QGroupBox {
+ public:
+  DialogGroupBox(const QString& title, QWidget* parent);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
+
 class DialogWindow final : public QDialog {
  public:
   DialogWindow(const res::ResourceModule& module, const res::DialogTemplate& dialog, QWidget* owner,
@@ -69,6 +82,8 @@ class DialogWindow final : public QDialog {
   QWidget* Control(int id) const;
   QWidget* FirstTabStop() const { return m_firstTabStop; }
   MenuObject* SystemMenu() { return m_systemMenu.get(); }
+  // How much the template's font was shrunk for the dialog to fit its screen (1 when not).
+  double FontShrink() const { return m_fontShrink; }
   enum class MenuOpening { Mouse, Keyboard };
   void ShowSystemMenu(const QPoint& globalPos, MenuOpening opening);
   // The icons given by WM_SETICON; the window shows both sizes.
@@ -92,23 +107,25 @@ class DialogWindow final : public QDialog {
   std::unique_ptr<MenuObject> m_systemMenu;
   std::map<int, QWidget*> m_controls;
   QWidget* m_firstTabStop = nullptr;
+  double m_fontShrink = 1.0;
   const IconObject* m_bigIcon = nullptr;
   const IconObject* m_smallIcon = nullptr;
 };
 
-// Dialog units to pixels, from the dialog font's metrics.
+// Dialog units to pixels, from the dialog font's metrics. The base units are in logical pixels,
+// whole device pixels each: at a scale above 1 they may be fractions of a logical pixel.
 struct DialogUnits {
-  int baseX;
-  int baseY;
+  double baseX;
+  double baseY;
   int X(int units) const;
   int Y(int units) const;
   QRect Rect(const res::Rect& r) const;
 };
 
-// The font a template names, as the desktop provides it, and the base units from its metrics,
-// widened where a control's text would not fit.
+// The font a template names, as the desktop provides it, and the base units from its metrics on a
+// screen of the given device pixel ratio, widened where a control's text would not fit.
 QFont DialogFont(const res::DialogTemplate& dialog);
-DialogUnits UnitsFor(const res::DialogTemplate& dialog, const QFont& font);
+DialogUnits UnitsFor(const res::DialogTemplate& dialog, const QFont& font, qreal pixelRatio);
 // The template's font, made smaller where the dialog would not fit the screen's available area.
 QFont FontFittingScreen(const res::DialogTemplate& dialog, const QScreen* screen);
 // Moves a window about to be shown: an owned one centred over its owner, any one so that its
