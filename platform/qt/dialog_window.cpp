@@ -9,13 +9,16 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QStyle>
+#include <QToolButton>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "types.h"
 
@@ -125,6 +128,75 @@ void DialogGroupBox::paintEvent(QPaintEvent*) {
   painter.fillRect(titleRect, palette().color(QPalette::Window));
   style()->drawItemText(&painter, titleRect, Qt::AlignLeft | Qt::AlignTop, palette(), isEnabled(),
                         title(), QPalette::WindowText);
+}
+
+// ---- Title bar
+
+DialogTitleBar::DialogTitleBar(DialogWindow* dialog, const res::DialogTemplate& dialogTemplate)
+    : QWidget(dialog), m_dialog(dialog) {
+  setFocusPolicy(Qt::NoFocus);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  const int height = HeightFor(dialog->font());
+  struct Box {
+    bool shown;
+    QStyle::StandardPixmap icon;
+    const char* name;
+    std::function<void()> action;
+  };
+  const Box boxes[] = {
+      {(dialogTemplate.style & res::kSystemMenu) != 0, QStyle::SP_TitleBarCloseButton, "Close",
+       [dialog] { dialog->Sink().Deliver(WM_SYSCOMMAND, SC_CLOSE, 0); }},
+      {(dialogTemplate.style & res::kMaximizeBox) != 0, QStyle::SP_TitleBarMaxButton, "Maximise",
+       [dialog] { dialog->isMaximized() ? dialog->showNormal() : dialog->showMaximized(); }},
+      {(dialogTemplate.style & res::kMinimizeBox) != 0, QStyle::SP_TitleBarMinButton, "Minimise",
+       [dialog] { dialog->showMinimized(); }},
+  };
+  int right = 0;  // from the right edge, in the order Windows puts them: close rightmost
+  for (const Box& box : boxes) {
+    if (!box.shown) {
+      continue;
+    }
+    auto* button = new QToolButton(this);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setAutoRaise(true);
+    button->setIcon(style()->standardIcon(box.icon, nullptr, button));
+    button->setAccessibleName(QString::fromLatin1(box.name));
+    const int side = height - 2;
+    right += side + 1;
+    button->setGeometry(dialog->width() - right, 1, side, side);
+    connect(button, &QToolButton::clicked, this, box.action);
+  }
+}
+
+int DialogTitleBar::HeightFor(const QFont& font) {
+  return QFontMetrics(font).height() * 7 / 4;
+}
+
+bool DialogTitleBar::Drawn() {
+  return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+void DialogTitleBar::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), palette().color(QPalette::Button));
+  painter.setPen(palette().color(QPalette::Mid));
+  painter.drawLine(rect().bottomLeft(), rect().bottomRight());
+  const QFontMetrics metrics(font());
+  const int indent = metrics.averageCharWidth();
+  QFont bold = font();
+  bold.setBold(true);
+  painter.setFont(bold);
+  painter.setPen(palette().color(m_dialog->isActiveWindow() ? QPalette::Active : QPalette::Inactive,
+                                 QPalette::WindowText));
+  painter.drawText(rect().adjusted(indent, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                   m_dialog->windowTitle());
+}
+
+void DialogTitleBar::mousePressEvent(QMouseEvent* event) {
+  // A right-click goes on to the dialog as a context menu request, which opens the system menu.
+  if (event->button() == Qt::LeftButton && m_dialog->windowHandle() != nullptr) {
+    m_dialog->windowHandle()->startSystemMove();
+  }
 }
 
 // ---- System menu
@@ -290,6 +362,10 @@ Qt::WindowFlags FlagsFor(const res::DialogTemplate& dialog, bool owned) {
   // An owned dialog stays with its owner; an application window gets its own taskbar entry.
   Qt::WindowFlags flags =
       (owned && (dialog.exStyle & res::kAppWindow) == 0) ? Qt::Dialog : Qt::Window;
+  if ((dialog.style & res::kCaption) != 0 && DialogTitleBar::Drawn()) {
+    // The dialog draws its title bar itself; Qt would drop the frameless hint beside any other.
+    return flags | Qt::FramelessWindowHint;
+  }
   flags |= Qt::CustomizeWindowHint;
   if ((dialog.style & res::kCaption) != 0) {
     flags |= Qt::WindowTitleHint;
@@ -321,6 +397,13 @@ DialogWindow::DialogWindow(const res::ResourceModule& module, const res::DialogT
   }
   const DialogUnits units =
       UnitsFor(dialog, font(), placedOn != nullptr ? placedOn->devicePixelRatio() : 1.0);
+  const QSize client(units.X(dialog.rect.cx), units.Y(dialog.rect.cy));
+  if ((windowFlags() & Qt::FramelessWindowHint) != 0) {
+    m_clientTop = DialogTitleBar::HeightFor(font());
+    resize(client.width(), client.height() + m_clientTop);
+    auto* titleBar = new DialogTitleBar(this, dialog);
+    titleBar->setGeometry(0, 0, client.width(), m_clientTop);
+  }
   BuildControls(module, dialog, units);
   // Alt+Space opens the system menu wherever the focus is, before a focused button could take the
   // space as a press.
@@ -332,7 +415,7 @@ DialogWindow::DialogWindow(const res::ResourceModule& module, const res::DialogT
   auto* closeKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);
   connect(closeKey, &QShortcut::activated, this,
           [this] { m_sink.Deliver(WM_SYSCOMMAND, SC_CLOSE, 0); });
-  setFixedSize(units.X(dialog.rect.cx), units.Y(dialog.rect.cy));
+  setFixedSize(client.width(), client.height() + m_clientTop);
 }
 
 void DialogWindow::BuildControls(const res::ResourceModule& module,
@@ -406,7 +489,7 @@ void DialogWindow::BuildControls(const res::ResourceModule& module,
         break;
       }
     }
-    QRect rect = units.Rect(control.rect);
+    QRect rect = units.Rect(control.rect).translated(0, m_clientTop);
     if (control.kind == res::ControlKind::StaticIcon && !widget->sizeHint().isEmpty()) {
       rect.setSize(widget->sizeHint());  // a static icon takes the icon's size
     }

@@ -73,6 +73,26 @@ class DialogGroupBox : public QGroupBox {
   void paintEvent(QPaintEvent* event) override;
 };
 
+// The title bar a dialog draws itself on Wayland, where the one Qt draws (when the compositor
+// leaves decorations to the client) shows minimise and maximise buttons whatever the window's
+// flags: the caption, and only the buttons the window's style gives it. Dragging it moves the
+// window, a right-click opens the system menu (as on the dialog's background), its close button
+// is the close command.
+class DialogTitleBar : public QWidget {
+ public:
+  DialogTitleBar(class DialogWindow* dialog, const res::DialogTemplate& dialogTemplate);
+  static int HeightFor(const QFont& font);
+  // Whether dialogs draw their own title bar on this platform.
+  static bool Drawn();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  DialogWindow* m_dialog;
+};
+
 class DialogWindow final : public QDialog {
  public:
   DialogWindow(const res::ResourceModule& module, const res::DialogTemplate& dialog, QWidget* owner,
@@ -108,6 +128,7 @@ class DialogWindow final : public QDialog {
   std::map<int, QWidget*> m_controls;
   QWidget* m_firstTabStop = nullptr;
   double m_fontShrink = 1.0;
+  int m_clientTop = 0;  // the height of a title bar drawn by the dialog itself
   const IconObject* m_bigIcon = nullptr;
   const IconObject* m_smallIcon = nullptr;
 };
