@@ -339,7 +339,7 @@ DialogUnits UnitsFor(const res::DialogTemplate& dialog, const QFont& font, qreal
   // pixel. The vertical one is the font's height. A dialog unit is a quarter of the first and an
   // eighth of the second.
   const QString alphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-  double baseX = (metrics.horizontalAdvance(alphabet) / 26 + 1) / 2;
+  int baseX = (metrics.horizontalAdvance(alphabet) / 26 + 1) / 2;
   // The desktop's font is not the one the layout was drawn for: widen the units, a device pixel
   // at a time, until every text fits its control as the text is laid out, in logical pixels.
   const QFontMetrics logical(font);
