@@ -182,7 +182,14 @@ void DialogTitleBar::paintEvent(QPaintEvent*) {
   painter.setPen(palette().color(QPalette::Mid));
   painter.drawLine(rect().bottomLeft(), rect().bottomRight());
   const QFontMetrics metrics(font());
-  const int indent = metrics.averageCharWidth();
+  int indent = metrics.averageCharWidth();
+  // The window's icon at the left end, as Windows shows it before the caption.
+  const QIcon icon = m_dialog->windowIcon();
+  if (!icon.isNull()) {
+    const int side = height() - 6;
+    icon.paint(&painter, QRect(indent, 3, side, side));
+    indent += side + indent;
+  }
   QFont bold = font();
   bold.setBold(true);
   painter.setFont(bold);

@@ -75,8 +75,8 @@ class DialogGroupBox : public QGroupBox {
 
 // The title bar a dialog draws itself on Wayland, where the one Qt draws (when the compositor
 // leaves decorations to the client) shows minimise and maximise buttons whatever the window's
-// flags: the caption, and only the buttons the window's style gives it. Dragging it moves the
-// window, a right-click opens the system menu (as on the dialog's background), its close button
+// flags: the icon and caption, and only the buttons the window's style gives it. Dragging it moves
+// the window, a right-click opens the system menu (as on the dialog's background), its close button
 // is the close command.
 class DialogTitleBar : public QWidget {
  public:
