@@ -62,8 +62,8 @@ class KeyboardTest : public QObject {
   Q_OBJECT
 
  private slots:
-  // Whatever modifier is held, a key is judged by the text it produces; with Alt or Super
-  // (Meta) a key that is no mnemonic types nothing, digits included.
+  // Whatever modifier is held and whatever the character, a key is judged by the text it
+  // produces; with Alt or Super (Meta) a key that is no mnemonic types nothing, digits included.
   void modifiersNeverSmuggleCharactersPastTheDigitFilter() {
     struct Case {
       Qt::Key key{};
@@ -84,6 +84,27 @@ class KeyboardTest : public QObject {
         {Qt::Key_NumberSign, Qt::GroupSwitchModifier, "#", "75"},
         {Qt::Key_BraceLeft, Qt::GroupSwitchModifier, "{", "75"},
         {Qt::Key_BraceLeft, Qt::AltModifier | Qt::ControlModifier, "{", "75"},
+        // Ctrl with the keypad's signs and point, NumLock on or off, and with the German
+        // keypad's comma.
+        {Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier, "+", "75"},
+        {Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier, "-", "75"},
+        {Qt::Key_Asterisk, Qt::ControlModifier | Qt::KeypadModifier, "*", "75"},
+        {Qt::Key_Slash, Qt::ControlModifier | Qt::KeypadModifier, "/", "75"},
+        {Qt::Key_Period, Qt::ControlModifier | Qt::KeypadModifier, ".", "75"},
+        {Qt::Key_Period, Qt::ControlModifier | Qt::ShiftModifier | Qt::KeypadModifier, ".", "75"},
+        {Qt::Key_Comma, Qt::ControlModifier | Qt::KeypadModifier, ",", "75"},
+        // Ctrl with AltGr on French, German and US-international keyboards.
+        {Qt::Key_unknown, Qt::ControlModifier | Qt::GroupSwitchModifier, "\u20AC", "75"},
+        {Qt::Key_mu, Qt::ControlModifier | Qt::GroupSwitchModifier, "\u00B5", "75"},
+        {Qt::Key_twosuperior, Qt::ControlModifier | Qt::GroupSwitchModifier, "\u00B2", "75"},
+        {Qt::Key_Adiaeresis, Qt::ControlModifier | Qt::GroupSwitchModifier, "\u00E4", "75"},
+        {Qt::Key_unknown, Qt::ControlModifier | Qt::GroupSwitchModifier, "\u2022", "75"},
+        // Characters beyond the Basic Multilingual Plane (an emoji, a mathematical digit one),
+        // a private-use character and a formatting one, even with Ctrl+Shift.
+        {Qt::Key_unknown, Qt::NoModifier, "\U0001F9EA", "75"},
+        {Qt::Key_unknown, Qt::NoModifier, "\U0001D7CF", "75"},
+        {Qt::Key_unknown, Qt::NoModifier, "\uE000", "75"},
+        {Qt::Key_unknown, Qt::ControlModifier | Qt::ShiftModifier, "\u200D", "75"},
         // Digits still type, with Shift as a French keyboard needs, or from the keypad.
         {Qt::Key_1, Qt::ShiftModifier, "1", "751"},
         {Qt::Key_2, Qt::KeypadModifier, "2", "752"},
@@ -92,7 +113,7 @@ class KeyboardTest : public QObject {
     CalculatorWindow w;
     for (const Case& c : cases) {
       w.Type(IDC_PARAM, QStringLiteral("75"));
-      QTest::sendKeyEvent(QTest::Click, w.Edit(IDC_PARAM), c.key, QString::fromLatin1(c.text),
+      QTest::sendKeyEvent(QTest::Click, w.Edit(IDC_PARAM), c.key, QString::fromUtf8(c.text),
                           c.modifiers);
       QVERIFY2(w.Text(IDC_PARAM) == QLatin1String(c.after), c.text);
     }

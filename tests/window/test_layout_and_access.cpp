@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTest>
 #include <algorithm>
@@ -41,13 +42,58 @@ std::vector<QWidget*> FramedControls(QWidget* window) {
   return controls;
 }
 
-// Checks the layout of an open calculator: every text fits its control, no two controls
-// overlap, and every control lies inside the window and inside the group box that frames it.
+// The rows (horizontal lines) and columns (vertical lines) of a group box, in its own logical
+// pixels, where its frame is drawn: those that pixels other than the background cross for at
+// least 30% of the box's width or height (a title may break the top line; a title's letters come
+// nowhere near that).
+struct FrameLines {
+  std::vector<int> rows;
+  std::vector<int> columns;
+};
+FrameLines FrameLinesOf(QGroupBox* box) {
+  const QImage image = box->grab().toImage();
+  const QColor background = box->palette().color(QPalette::Window);
+  const auto drawn = [&](int x, int y) {
+    const QColor c = image.pixelColor(x, y);
+    return std::abs(c.red() - background.red()) + std::abs(c.green() - background.green()) +
+               std::abs(c.blue() - background.blue()) >
+           24;
+  };
+  const qreal ratio = image.devicePixelRatio();
+  FrameLines lines;
+  for (int y = 0; y < image.height(); ++y) {
+    int count = 0;
+    for (int x = 0; x < image.width(); ++x) {
+      count += drawn(x, y) ? 1 : 0;
+    }
+    if (count * 10 >= image.width() * 3) {
+      lines.rows.push_back(static_cast<int>(y / ratio));
+    }
+  }
+  for (int x = 0; x < image.width(); ++x) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      count += drawn(x, y) ? 1 : 0;
+    }
+    if (count * 10 >= image.height() * 3) {
+      lines.columns.push_back(static_cast<int>(x / ratio));
+    }
+  }
+  return lines;
+}
+
+// Checks the layout of an open dialog: every text fits its control, no two controls
+// overlap, every control lies inside the window and inside the group box that frames it, and no
+// line of a group box's frame runs through a control.
 void CheckLayout(QWidget* window) {
   for (QLabel* label : window->findChildren<QLabel*>()) {
     const QFontMetrics metrics(label->font());
-    QVERIFY2(metrics.horizontalAdvance(label->text()) <= label->width(), qPrintable(label->text()));
-    QVERIFY2(metrics.height() <= label->height() + 1, qPrintable(label->text()));
+    const QStringList lines = label->text().split(QLatin1Char('\n'));
+    for (const QString& line : lines) {
+      QVERIFY2(metrics.horizontalAdvance(line) <= label->width(), qPrintable(line));
+    }
+    QVERIFY2(metrics.height() + metrics.lineSpacing() * (lines.size() - 1) <= label->height() + 1,
+             qPrintable(label->text()));
   }
   for (QPushButton* button : window->findChildren<QPushButton*>()) {
     const QFontMetrics metrics(button->font());
@@ -60,6 +106,24 @@ void CheckLayout(QWidget* window) {
     QVERIFY2(metrics.horizontalAdvance(box->title()) < box->width(), qPrintable(box->title()));
   }
   const std::vector<QWidget*> controls = FramedControls(window);
+  for (QGroupBox* box : window->findChildren<QGroupBox*>()) {
+    const FrameLines lines = FrameLinesOf(box);
+    QVERIFY2(!lines.rows.empty() && !lines.columns.empty(), qPrintable(box->title()));
+    for (QWidget* control : controls) {
+      const QRect within = control->geometry().translated(-box->pos());
+      if (!within.intersects(box->rect())) {
+        continue;
+      }
+      const auto through = [&](const std::vector<int>& at, int low, int high) {
+        return std::any_of(at.begin(), at.end(),
+                           [&](int line) { return line >= low && line <= high; });
+      };
+      QVERIFY2(!through(lines.rows, within.top(), within.bottom()) &&
+                   !through(lines.columns, within.left(), within.right()),
+               qPrintable(box->title() + QStringLiteral(" through ") + control->accessibleName() +
+                          QStringLiteral(" ") + control->metaObject()->className()));
+    }
+  }
   const QRect inside = window->rect();
   for (std::size_t i = 0; i < controls.size(); ++i) {
     QVERIFY(inside.contains(controls[i]->geometry()));
@@ -156,6 +220,7 @@ class LayoutAndAccessTest : public QObject {
     QObject::connect(&timer, &QTimer::timeout, [&] {
       if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && box.isNull()) {
         box = modal->frameGeometry();
+        CheckLayout(modal);
         modal->close();
       }
     });
@@ -166,6 +231,39 @@ class LayoutAndAccessTest : public QObject {
     const QPoint offset = box.center() - w.Window()->frameGeometry().center();
     QVERIFY2(offset.manhattanLength() <= 2,
              qPrintable(QStringLiteral("off centre by %1, %2").arg(offset.x()).arg(offset.y())));
+  }
+
+  // The message of a refused read fits the screen too, and reads on one or two lines, not a word
+  // a line: on a small screen its font shrinks as the calculator's does.
+  void aRefusedReadsMessageFitsTheScreenInTheDialogsFont() {
+    CalculatorWindow w;
+    w.Type(IDC_PARAM, QString());
+    QRect box;
+    qreal boxFont = 0;
+    int lines = 0;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+      auto* message = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (message != nullptr && box.isNull()) {
+        box = message->frameGeometry();
+        auto* label = message->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        boxFont = label->font().pointSizeF();
+        lines = label->height() / QFontMetrics(label->font()).lineSpacing();
+        message->button(QMessageBox::Ok)->click();
+      }
+    });
+    timer.start();
+    w.Click(IDC_EVALUATE_DAMAGES);
+    QVERIFY(!box.isNull());
+    const QRect area = w.Window()->screen()->availableGeometry();
+    QVERIFY2(area.contains(box), qPrintable(QStringLiteral("%1 x %2 at %3, %4")
+                                                .arg(box.width())
+                                                .arg(box.height())
+                                                .arg(box.x())
+                                                .arg(box.y())));
+    QVERIFY2(lines >= 1 && lines <= 2,
+             qPrintable(QStringLiteral("%1 lines in a %2-point font").arg(lines).arg(boxFont)));
   }
 
   void aLargerDesktopFontGrowsTheDialog() {

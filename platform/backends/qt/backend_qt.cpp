@@ -9,8 +9,11 @@
 // the close command, the background behind a minimised icon), the icon resources (drawn_icon) and
 // the system's icon size.
 #include <QApplication>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPainter>
+#include <QStyle>
+#include <cmath>
 #include <map>
 #include <memory>
 
@@ -153,11 +156,14 @@ Size ClientSize(WindowObject* window) {
 
 namespace {
 
-// A message box placed where its owner decides, as the dialogs are.
+// A message box placed where its owner decides, as the dialogs are; as one of its buttons closes
+// it, the keyboard goes straight back to its owner.
 class PlacedMessageBox final : public QMessageBox {
  public:
   PlacedMessageBox(const QString& caption, const QString& text, DialogWindow* owner)
-      : QMessageBox(QMessageBox::Warning, caption, text, QMessageBox::Ok, owner), m_owner(owner) {}
+      : QMessageBox(QMessageBox::Warning, caption, text, QMessageBox::Ok, owner), m_owner(owner) {
+    connect(this, &QMessageBox::buttonClicked, this, [this] { HandKeyboardBackToOwner(this); });
+  }
 
  protected:
   void showEvent(QShowEvent* event) override {
@@ -171,11 +177,36 @@ class PlacedMessageBox final : public QMessageBox {
   DialogWindow* m_owner;
 };
 
+// Makes a warning box's font, icon and margins smaller by the given factor.
+void ShrinkMessageBox(QMessageBox& box, double factor) {
+  QFont font = box.font();
+  font.setPointSizeF(font.pointSizeF() * factor);
+  box.setFont(font);
+  const QStyle* style = box.style();
+  const int iconSize = static_cast<int>(
+      std::lround(style->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box) * factor));
+  box.setIconPixmap(style->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, &box)
+                        .pixmap(QSize(iconSize, iconSize), box.devicePixelRatioF()));
+  if (QLayout* layout = box.layout()) {
+    const QMargins margins = layout->contentsMargins();
+    const auto scaled = [factor](int length) {
+      return static_cast<int>(std::lround(length * factor));
+    };
+    layout->setContentsMargins(scaled(margins.left()), scaled(margins.top()),
+                               scaled(margins.right()), scaled(margins.bottom()));
+  }
+}
+
 }  // namespace
 
 void ShowWarning(WindowObject* owner, std::string_view caption, std::string_view text) {
-  PlacedMessageBox box(QString::fromUtf8(caption), QString::fromUtf8(text),
-                       owner != nullptr ? DialogOf(owner) : nullptr);
+  DialogWindow* dialog = owner != nullptr ? DialogOf(owner) : nullptr;
+  PlacedMessageBox box(QString::fromUtf8(caption), QString::fromUtf8(text), dialog);
+  if (dialog != nullptr && dialog->FontShrink() < 1.0) {
+    // The screen is too small for the dialog's full font, and so for the box's: it shrinks alike,
+    // with its icon and margins, rather than wrap its text a word a line.
+    ShrinkMessageBox(box, dialog->FontShrink());
+  }
   HoldTypeAheadForModalBoxes();
   box.exec();
 }

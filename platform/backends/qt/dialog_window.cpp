@@ -2,6 +2,7 @@
 
 #include "core/control_ids.h"
 #include "platform/backends/qt/drawn_icon.h"
+#include "platform/backends/qt/type_ahead.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -9,13 +10,16 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QStyle>
+#include <QToolButton>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 // ---- Edits
 
@@ -29,17 +33,22 @@ bool AllDigits(const QString& text) {
                      [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
 }
 
-// The text a key would insert, whatever modifiers produced it (Shift, AltGr, a keypad); empty for
-// keys that edit, move or only run a shortcut. Ctrl without Alt runs the edit's shortcuts (paste
-// among them) and never types.
+// The text a key would insert, whatever modifiers produced it (Shift, AltGr, Ctrl with the keypad
+// or AltGr, a keypad) and whatever the character (beyond the Basic Multilingual Plane, private
+// use, formatting); empty for keys that edit or move (their text is a control character) and for
+// the plain Ctrl and Ctrl+Shift shortcuts (paste among them), which never type. A line edit
+// inserts no more than this, so a filter on this text sees every character that could go in.
 QString TypedText(const QKeyEvent* event) {
-  const auto modifiers = event->modifiers();
-  if ((modifiers & Qt::ControlModifier) != 0 && (modifiers & Qt::AltModifier) == 0) {
+  QString text = event->text();
+  if (text.isEmpty()) {
     return {};
   }
-  QString text = event->text();
-  if (text.isEmpty() ||
-      !(text.front().isPrint() || text.front().category() == QChar::Other_Format)) {
+  if (text.front().category() == QChar::Other_Format) {
+    return text;  // inserted even with Ctrl+Shift, which some keyboards type them with
+  }
+  const auto modifiers = event->modifiers();
+  if (modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier) ||
+      text.front().category() == QChar::Other_Control) {
     return {};
   }
   return text;
@@ -96,6 +105,104 @@ bool DialogButton::event(QEvent* event) {
     return true;
   }
   return QPushButton::event(event);
+}
+
+// ---- Group boxes
+
+DialogGroupBox::DialogGroupBox(const QString& title, QWidget* parent) : QGroupBox(title, parent) {}
+
+void DialogGroupBox::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  const QFontMetrics metrics(font());
+  // An etched frame: a dark line with a light one inside it, wholly within the box.
+  const QRect frame = rect().adjusted(0, metrics.height() / 2, -2, -2);
+  painter.setPen(palette().color(QPalette::Dark));
+  painter.drawRect(frame);
+  painter.setPen(palette().color(QPalette::Light));
+  painter.drawRect(frame.translated(1, 1));
+  // The title a character in from the left, on the window's background.
+  const QRect titleRect(metrics.averageCharWidth(), 0,
+                        metrics.horizontalAdvance(title()) + metrics.averageCharWidth() / 2,
+                        metrics.height());
+  painter.fillRect(titleRect, palette().color(QPalette::Window));
+  style()->drawItemText(&painter, titleRect, Qt::AlignLeft | Qt::AlignTop, palette(), isEnabled(),
+                        title(), QPalette::WindowText);
+}
+
+// ---- Title bar
+
+DialogTitleBar::DialogTitleBar(DialogWindow* dialog, const res::DialogTemplate& dialogTemplate)
+    : QWidget(dialog), m_dialog(dialog) {
+  setFocusPolicy(Qt::NoFocus);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  const int height = HeightFor(dialog->font());
+  struct Box {
+    bool shown;
+    QStyle::StandardPixmap icon;
+    const char* name;
+    std::function<void()> action;
+  };
+  const Box boxes[] = {
+      {(dialogTemplate.style & res::kSystemMenu) != 0, QStyle::SP_TitleBarCloseButton, "Close",
+       [dialog] { dialog->Sink().Deliver(seam::message::kSysCommand, seam::kSystemClose, 0); }},
+      {(dialogTemplate.style & res::kMaximizeBox) != 0, QStyle::SP_TitleBarMaxButton, "Maximise",
+       [dialog] { dialog->isMaximized() ? dialog->showNormal() : dialog->showMaximized(); }},
+      {(dialogTemplate.style & res::kMinimizeBox) != 0, QStyle::SP_TitleBarMinButton, "Minimise",
+       [dialog] { dialog->showMinimized(); }},
+  };
+  int right = 0;  // from the right edge, in the order Windows puts them: close rightmost
+  for (const Box& box : boxes) {
+    if (!box.shown) {
+      continue;
+    }
+    auto* button = new QToolButton(this);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setAutoRaise(true);
+    button->setIcon(style()->standardIcon(box.icon, nullptr, button));
+    button->setAccessibleName(QString::fromLatin1(box.name));
+    const int side = height - 2;
+    right += side + 1;
+    button->setGeometry(dialog->width() - right, 1, side, side);
+    connect(button, &QToolButton::clicked, this, box.action);
+  }
+}
+
+int DialogTitleBar::HeightFor(const QFont& font) {
+  return QFontMetrics(font).height() * 7 / 4;
+}
+
+bool DialogTitleBar::Drawn() {
+  return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+void DialogTitleBar::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), palette().color(QPalette::Button));
+  painter.setPen(palette().color(QPalette::Mid));
+  painter.drawLine(rect().bottomLeft(), rect().bottomRight());
+  const QFontMetrics metrics(font());
+  int indent = metrics.averageCharWidth();
+  // The window's icon at the left end, as Windows shows it before the caption.
+  const QIcon icon = m_dialog->windowIcon();
+  if (!icon.isNull()) {
+    const int side = height() - 6;
+    icon.paint(&painter, QRect(indent, 3, side, side));
+    indent += side + indent;
+  }
+  QFont bold = font();
+  bold.setBold(true);
+  painter.setFont(bold);
+  painter.setPen(palette().color(m_dialog->isActiveWindow() ? QPalette::Active : QPalette::Inactive,
+                                 QPalette::WindowText));
+  painter.drawText(rect().adjusted(indent, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                   m_dialog->windowTitle());
+}
+
+void DialogTitleBar::mousePressEvent(QMouseEvent* event) {
+  // A right-click goes on to the dialog as a context menu request, which opens the system menu.
+  if (event->button() == Qt::LeftButton && m_dialog->windowHandle() != nullptr) {
+    m_dialog->windowHandle()->startSystemMove();
+  }
 }
 
 // ---- System menu
@@ -155,15 +262,18 @@ QFont FontFittingScreen(const res::DialogTemplate& dialog, const QScreen* screen
   }
   // A dialog larger than the screen (a large font, a high scale on a small screen) would put
   // its buttons out of reach: the font, and with it every dialog unit, shrinks until the framed
-  // dialog fits, down to half its size.
+  // dialog fits, down to half its size, or further at a high scale, down to the size its text
+  // has at scale 1.
   const QSize available = screen->availableGeometry().size();
   const QMargins frame = FrameAllowance(nullptr);
   const double full = font.pointSizeF();
-  for (int step = 0; step < 20; ++step) {  // 2.5% a step
-    font.setPointSizeF(full * (1.0 - 0.025 * step));
-    const DialogUnits units = UnitsFor(dialog, font);
+  const double smallest = std::min(0.5, 1.0 / std::max(1.0, screen->devicePixelRatio()));
+  for (double factor = 1.0;; factor = std::max(smallest, factor - 0.025)) {  // 2.5% a step
+    font.setPointSizeF(full * factor);
+    const DialogUnits units = UnitsFor(dialog, font, screen->devicePixelRatio());
     const QSize framed = QSize(units.X(dialog.rect.cx), units.Y(dialog.rect.cy)).grownBy(frame);
-    if (framed.width() <= available.width() && framed.height() <= available.height()) {
+    if ((framed.width() <= available.width() && framed.height() <= available.height()) ||
+        factor <= smallest) {
       break;
     }
   }
@@ -224,25 +334,32 @@ int NeededWidth(const res::ControlTemplate& control, const QFontMetrics& metrics
 
 }  // namespace
 
-DialogUnits UnitsFor(const res::DialogTemplate& dialog, const QFont& font) {
-  const QFontMetrics metrics(font);
+DialogUnits UnitsFor(const res::DialogTemplate& dialog, const QFont& font, qreal pixelRatio) {
+  // Measured in device pixels, as the window system measures a dialog's font: the font at the
+  // screen's scale. At scale 1 these are the logical pixels; at a higher scale a shrunk font's
+  // units may be fractions of a logical pixel, which whole logical pixels would round far up.
+  const double ratio = std::max<double>(1.0, pixelRatio);
+  QFont deviceFont = font;
+  deviceFont.setPointSizeF(font.pointSizeF() * ratio);
+  const QFontMetrics metrics(deviceFont);
   // The horizontal base unit is the font's average character width, rounded: the 52 letters'
   // width divided by 26 is twice the average, and (2 x average + 1) / 2 rounds it to the nearest
   // pixel. The vertical one is the font's height. A dialog unit is a quarter of the first and an
   // eighth of the second.
   const QString alphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
   int baseX = (metrics.horizontalAdvance(alphabet) / 26 + 1) / 2;
-  // The desktop's font is not the one the layout was drawn for: widen the units until every
-  // text fits its control.
+  // The desktop's font is not the one the layout was drawn for: widen the units, a device pixel
+  // at a time, until every text fits its control as the text is laid out, in logical pixels.
+  const QFontMetrics logical(font);
   for (const res::ControlTemplate& control : dialog.controls) {
-    const int needed = NeededWidth(control, metrics);
+    const int needed = NeededWidth(control, logical);
     if (needed > 0 && control.rect.cx > 0) {
-      while (DialogUnits{baseX, 1}.X(control.rect.cx) < needed) {
+      while (DialogUnits{baseX / ratio, 1}.X(control.rect.cx) < needed) {
         ++baseX;
       }
     }
   }
-  return {baseX, metrics.height()};
+  return {baseX / ratio, std::max(metrics.height() / ratio, static_cast<double>(logical.height()))};
 }
 
 // ---- The window
@@ -253,6 +370,10 @@ Qt::WindowFlags FlagsFor(const res::DialogTemplate& dialog, bool owned) {
   // An owned dialog stays with its owner; an application window gets its own taskbar entry.
   Qt::WindowFlags flags =
       (owned && (dialog.exStyle & res::kAppWindow) == 0) ? Qt::Dialog : Qt::Window;
+  if ((dialog.style & res::kCaption) != 0 && DialogTitleBar::Drawn()) {
+    // The dialog draws its title bar itself; Qt would drop the frameless hint beside any other.
+    return flags | Qt::FramelessWindowHint;
+  }
   flags |= Qt::CustomizeWindowHint;
   if ((dialog.style & res::kCaption) != 0) {
     flags |= Qt::WindowTitleHint;
@@ -275,11 +396,21 @@ DialogWindow::DialogWindow(const res::ResourceModule& module, const res::DialogT
                            QWidget* owner, seam::MessageSink& sink)
     : QDialog(owner, FlagsFor(dialog, owner != nullptr)), m_sink(sink) {
   setWindowTitle(QString::fromUtf8(dialog.caption));
-  setFont(FontFittingScreen(dialog, owner != nullptr ? owner->screen() : screen()));
+  const QScreen* placedOn = owner != nullptr ? owner->screen() : screen();
+  setFont(FontFittingScreen(dialog, placedOn));
+  m_fontShrink = font().pointSizeF() / DialogFont(dialog).pointSizeF();
   if ((dialog.style & res::kSystemMenu) != 0) {
     m_systemMenu = std::make_unique<MenuObject>(sink);
   }
-  const DialogUnits units = UnitsFor(dialog, font());
+  const DialogUnits units =
+      UnitsFor(dialog, font(), placedOn != nullptr ? placedOn->devicePixelRatio() : 1.0);
+  const QSize client(units.X(dialog.rect.cx), units.Y(dialog.rect.cy));
+  if ((windowFlags() & Qt::FramelessWindowHint) != 0) {
+    m_clientTop = DialogTitleBar::HeightFor(font());
+    resize(client.width(), client.height() + m_clientTop);
+    auto* titleBar = new DialogTitleBar(this, dialog);
+    titleBar->setGeometry(0, 0, client.width(), m_clientTop);
+  }
   BuildControls(module, dialog, units);
   // Alt+Space opens the system menu wherever the focus is, before a focused button could take the
   // space as a press.
@@ -291,7 +422,7 @@ DialogWindow::DialogWindow(const res::ResourceModule& module, const res::DialogT
   auto* closeKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);
   connect(closeKey, &QShortcut::activated, this,
           [this] { m_sink.Deliver(seam::message::kSysCommand, seam::kSystemClose, 0); });
-  setFixedSize(units.X(dialog.rect.cx), units.Y(dialog.rect.cy));
+  setFixedSize(client.width(), client.height() + m_clientTop);
 }
 
 void DialogWindow::BuildControls(const res::ResourceModule& module,
@@ -359,14 +490,14 @@ void DialogWindow::BuildControls(const res::ResourceModule& module,
         break;
       }
       case res::ControlKind::GroupBox: {
-        auto* box = new QGroupBox(text, this);
+        auto* box = new DialogGroupBox(text, this);
         // A frame drawn behind the controls it surrounds; clicks go to them.
         box->setAttribute(Qt::WA_TransparentForMouseEvents);
         widget = box;
         break;
       }
     }
-    QRect rect = units.Rect(control.rect);
+    QRect rect = units.Rect(control.rect).translated(0, m_clientTop);
     if (control.kind == res::ControlKind::StaticIcon && !widget->sizeHint().isEmpty()) {
       rect.setSize(widget->sizeHint());  // a static icon takes the icon's size
     }
@@ -432,6 +563,11 @@ void DialogWindow::reject() {
   // Esc: the dialog's Cancel command, through its command table.
   m_sink.Deliver(seam::message::kCommand, seam::CommandParameter(IDCANCEL, seam::kButtonClicked),
                  0);
+}
+
+void DialogWindow::done(int result) {
+  HandKeyboardBackToOwner(this);
+  QDialog::done(result);
 }
 
 void DialogWindow::showEvent(QShowEvent* event) {
