@@ -8,16 +8,19 @@ cmake_minimum_required(VERSION 3.25)
 # named by its path from the project's root, never with "..", so that only the include folders
 # decide; by <name>, a layer includes only the C++ standard library, unless it is a backend, which
 # may include its toolkit; and no file reaches itself through its includes.
-set(layers core res platform platform/seam platform/backends/qt platform/backends/win32
+set(layers core cli res platform platform/seam platform/backends/qt platform/backends/win32
     platform/backends/headless ui app)
 set(toolkit_layers platform/backends/qt platform/backends/win32)
+# Files that may include their system's C runtime headers too: quelmire-convert's entry, which sets
+# the standard streams to binary on Windows.
+set(system_files cli/main.cpp)
 # Files the build makes, by their path from the root.
-set(generated res/version.h)
+set(generated res/version.h cli/convert_version.h)
 
 set(standard_headers
   algorithm any array atomic bit bitset cassert cctype cerrno cfenv cfloat charconv chrono cinttypes
   climits cmath compare concepts cstddef cstdint cstdio cstdlib cstring ctime cwchar exception
-  functional initializer_list iomanip ios iosfwd iostream istream iterator limits locale map memory
+  filesystem functional initializer_list iomanip ios iosfwd iostream istream iterator limits locale map memory
   numbers numeric optional ostream random ranges ratio set span sstream stdexcept string
   string_view system_error tuple type_traits unordered_map unordered_set utility variant vector)
 
@@ -52,7 +55,8 @@ foreach(layer IN LISTS layers)
     file(STRINGS ${SOURCE_DIR}/${file} lines REGEX "^[ \t]*#[ \t]*include")
     foreach(line IN LISTS lines)
       if(line MATCHES "<([^>]+)>")
-        if(NOT CMAKE_MATCH_1 IN_LIST standard_headers AND NOT layer IN_LIST toolkit_layers)
+        if(NOT CMAKE_MATCH_1 IN_LIST standard_headers AND NOT layer IN_LIST toolkit_layers
+           AND NOT file IN_LIST system_files)
           list(APPEND failures "${file}: <${CMAKE_MATCH_1}> is not a standard library header")
         endif()
       elseif(line MATCHES "\"([^\"]+)\"")

@@ -21,23 +21,25 @@ enum class ExchangeDirection {
 
 enum class NumberType { UnsignedInteger, Float };
 
-// A row of the binding: which field, and which value it shows. The kind of member pointer gives the
+// A row of the binding: which field, which value it shows, and the field's name in snake case for
+// text outside the dialog (column headers, keys, messages). The kind of member pointer gives the
 // row's number type.
 struct FieldRow {
   int controlId;
   std::variant<std::uint32_t EffectValues::*, float EffectValues::*> value;
+  std::string_view name;
 };
 
 // Exchange order; both directions use it.
 inline const std::array<FieldRow, 8> FieldExchange{{
-    {IDC_DAMAGE_MAX, &EffectValues::m_dwDamageMax},
-    {IDC_DAMAGE_MIN, &EffectValues::m_dwDamageMin},
-    {IDC_DURATION, &EffectValues::m_fDuration},
-    {IDC_MAX_VALUE, &EffectValues::m_dwMaxValue},
-    {IDC_DPS_MIN, &EffectValues::m_dwDpsMin},
-    {IDC_DPS_MAX, &EffectValues::m_dwDpsMax},
-    {IDC_MIN_VALUE, &EffectValues::m_dwMinValue},
-    {IDC_PARAM, &EffectValues::m_dwParam},
+    {IDC_DAMAGE_MAX, &EffectValues::m_dwDamageMax, "damage_max"},
+    {IDC_DAMAGE_MIN, &EffectValues::m_dwDamageMin, "damage_min"},
+    {IDC_DURATION, &EffectValues::m_fDuration, "duration"},
+    {IDC_MAX_VALUE, &EffectValues::m_dwMaxValue, "max_value"},
+    {IDC_DPS_MIN, &EffectValues::m_dwDpsMin, "dps_min"},
+    {IDC_DPS_MAX, &EffectValues::m_dwDpsMax, "dps_max"},
+    {IDC_MIN_VALUE, &EffectValues::m_dwMinValue, "min_value"},
+    {IDC_PARAM, &EffectValues::m_dwParam, "param"},
 }};
 
 // A field whose text did not read: which one, and the message for its kind of number.
@@ -76,8 +78,8 @@ class ExchangeRun {
   const std::optional<ParseFailure>& Failure() const { return m_failure; }
 
  private:
-  template <typename Number, typename Parse, typename Format>
-  void Exchange(int controlId, Number& value, NumberType type, Parse parse, Format format);
+  template <typename Number>
+  void Exchange(int controlId, Number& value);
 
   ExchangeDirection m_direction;
   FieldTexts& m_texts;
@@ -105,6 +107,13 @@ void RunCommand(EffectValues& values, void (*convert)(EffectValues&), ExchangeFu
   convert(values);
   static_cast<void>(exchange(ExchangeDirection::ToFields));
 }
+
+// One row exchanged alone, for a caller that holds the texts itself (a table, a command line): the
+// text of the row's value, and the reading of a text into the row's value, which keeps its value
+// when the text does not read.
+std::string FieldText(const EffectValues& values, const FieldRow& row);
+std::optional<ParseFailure> ReadField(EffectValues& values, const FieldRow& row,
+                                      std::string_view text);
 
 // The two commands over a FieldTexts, with the exchange above.
 void RunEvaluateDamages(EffectValues& values, FieldTexts& texts);

@@ -1,10 +1,13 @@
 #include "core/text_forms.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -101,6 +104,86 @@ std::optional<float> NarrowToFloat(double value) {
   return std::nullopt;
 }
 
+// The six-digit text of a float from 1e-4 up to 999999, where %g writes fixed notation, by exact
+// integer arithmetic: the float is m x 2^e with a 24-bit m and e from -37 to -4, so m x 10^(5-X),
+// for the decimal exponent X from -4 to 5, fits in 64 bits, and the shift by -e that divides it
+// rounds to six digits with ties to even as printf does. Other floats, and a value whose
+// rounding carries it to 10^6, give no text.
+std::optional<std::string> FixedSixDigits(float value) {
+  const float magnitude = std::fabs(value);
+  if (!(magnitude >= 1e-4F && magnitude <= 999999.0F)) {
+    return std::nullopt;
+  }
+  const auto bits = std::bit_cast<std::uint32_t>(magnitude);
+  const std::uint64_t mantissa = (bits & 0x7F'FFFFU) | 0x80'0000U;
+  const int shift = 150 - static_cast<int>(bits >> 23);  // -e
+  constexpr std::array<std::uint64_t, 10> kPowers = {
+      1, 10, 100, 1'000, 10'000, 100'000, 1'000'000, 10'000'000, 100'000'000, 1'000'000'000};
+  // The decimal exponent: the one whose scaled value, before rounding, has six integer digits.
+  // log10(2) is about 1233 / 4096: this is the exponent or one below it.
+  int exponent = ((static_cast<int>(bits >> 23) - 127) * 1233) >> 12;
+  std::uint64_t scaled = 0;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if (exponent < -4 || exponent > 5) {
+      return std::nullopt;
+    }
+    scaled = mantissa * kPowers[static_cast<std::size_t>(5 - exponent)];
+    const std::uint64_t whole = scaled >> shift;
+    if (whole < 100'000) {
+      --exponent;
+    } else if (whole >= 1'000'000) {
+      ++exponent;
+    } else {
+      break;
+    }
+  }
+  std::uint64_t digits = scaled >> shift;
+  if (digits < 100'000 || digits >= 1'000'000) {
+    return std::nullopt;
+  }
+  const std::uint64_t rest = scaled - (digits << shift);
+  const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+  if (rest > half || (rest == half && (digits & 1U) != 0)) {
+    ++digits;
+  }
+  if (digits == 1'000'000) {
+    if (exponent == 5) {
+      return std::nullopt;  // 999999.5 and up: %g switches to exponent notation
+    }
+    digits = 100'000;
+    ++exponent;
+  }
+  std::array<char, 6> six{};
+  for (std::size_t i = six.size(); i-- > 0; digits /= 10) {
+    six[i] = static_cast<char>('0' + digits % 10);
+  }
+  std::size_t significant = six.size();
+  while (significant > 1 && six[significant - 1] == '0') {
+    --significant;
+  }
+  std::array<char, 16> text{};  // at most "-0.000" and six digits
+  std::size_t length = 0;
+  const auto append = [&](const char* from, std::size_t count) {
+    std::copy(from, from + count, text.data() + length);
+    length += count;
+  };
+  if (value < 0) {
+    text[length++] = '-';
+  }
+  if (exponent < 0) {
+    append("0.000", static_cast<std::size_t>(1 - exponent));
+    append(six.data(), significant);
+  } else {
+    const auto integerDigits = static_cast<std::size_t>(exponent) + 1;
+    append(six.data(), integerDigits);
+    if (significant > integerDigits) {
+      text[length++] = '.';
+      append(six.data() + integerDigits, significant - integerDigits);
+    }
+  }
+  return std::string(text.data(), length);
+}
+
 }  // namespace
 
 std::string FormatUnsigned(std::uint32_t value) {
@@ -110,6 +193,9 @@ std::string FormatUnsigned(std::uint32_t value) {
 }
 
 std::string FormatDuration(float value) {
+  if (auto text = FixedSixDigits(value)) {
+    return std::move(*text);
+  }
   std::array<char, 64> buffer{};
   const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
                                     static_cast<double>(value), std::chars_format::general, 6);

@@ -1,8 +1,12 @@
-# The Windows package: a zip of the program, its licence and a short readme, made by CPack as
-# quelmire-<version>-win64.zip or -win32.zip. The program needs no installation and nothing beside
-# it, so the zip holds these three files at its top and nothing else.
+# The Windows package: a zip of the program, the console program quelmire-convert, the licence and
+# a short readme, made by CPack as quelmire-<version>-win64.zip or -win32.zip. The programs need no
+# installation and nothing beside them, so the zip holds these four files at its top and nothing
+# else.
 if(TARGET quelmire)
   install(TARGETS quelmire RUNTIME DESTINATION . COMPONENT quelmire)
+endif()
+if(TARGET quelmire-convert)
+  install(TARGETS quelmire-convert RUNTIME DESTINATION . COMPONENT quelmire)
 endif()
 # The two texts with Windows' line ends (CR LF), which every editor there shows as lines; they are
 # written again whenever their source changes.

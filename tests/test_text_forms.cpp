@@ -193,4 +193,32 @@ TEST(FormatDuration, AgreesWithPrintfGOnShortDecimals) {
   });
 }
 
+// Every float from just below 1e-4 to just above 10^6 is equally likely, where the text is
+// written in fixed notation and made by integer arithmetic; and floats within a few thousand units
+// in the last place of each power of ten from 10^-5 to 10^6 and of 999999.5, where the six-digit
+// rounding carries into the next digit or the notation changes.
+TEST(FormatDuration, AgreesWithPrintfGAcrossTheFixedNotation) {
+  const auto bitsOf = [](float value) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+  };
+  const auto valueOf = [](std::uint32_t bits) {
+    float value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+  };
+  const std::uint32_t low = bitsOf(9e-5F);
+  const std::uint32_t high = bitsOf(1.1e6F);
+  ExpectPrintfG(0x2545F491,
+                [&](std::uint32_t state) { return valueOf(low + state % (high - low)); });
+  ExpectPrintfG(0x6A09E667, [&](std::uint32_t state) {
+    const int power = static_cast<int>(state % 13U) - 5;  // 10^-5 to 10^6, and 999999.5 for 10^7
+    const float centre = power == 7 ? 999999.5F : static_cast<float>(std::pow(10.0, power));
+    const auto offset = static_cast<std::int32_t>((state >> 8) % 8193U) - 4096;
+    return valueOf(static_cast<std::uint32_t>(static_cast<std::int32_t>(bitsOf(centre)) + offset)) *
+           ((state & 0x10U) != 0 ? -1.0F : 1.0F);
+  });
+}
+
 }  // namespace

@@ -35,47 +35,8 @@ TEST(ExactParameters, ReferenceGivesTheWorkedExamples) {
   }
 }
 
-// Durations where the arithmetic changes behaviour: zeros of both signs, the worked examples, the
-// neighbours of the 2^32 and 2^63 limits of 25 x Duration and of DPS x Duration, the ends of the
-// float range, infinities and NaN.
-std::vector<float> EdgeDurations() {
-  constexpr float kInf = std::numeric_limits<float>::infinity();
-  std::vector<float> centres = {0.04F,
-                                0.12F,
-                                0.2F,
-                                0.28F,
-                                0.4F,
-                                0.5F,
-                                1.0F,
-                                3.0F,
-                                5.0F,
-                                2621.44F,
-                                10000.0F,
-                                171798704.0F,
-                                4294967296.0F / 25.0F,           // 25 x Duration = 2^32
-                                9223372036854775808.0F / 25.0F,  // 25 x Duration = 2^63
-                                2147483648.0F,
-                                4294967296.0F,  // DPS x Duration near 2^63
-                                std::numeric_limits<float>::min(),
-                                std::numeric_limits<float>::max()};
-  std::vector<float> values = {0.0F,
-                               -0.0F,
-                               kInf,
-                               -kInf,
-                               std::numeric_limits<float>::quiet_NaN(),
-                               std::numeric_limits<float>::denorm_min(),
-                               -0.5F,
-                               -1.0F};
-  for (const float centre : centres) {
-    for (const float v : {std::nextafter(centre, 0.0F), centre, std::nextafter(centre, kInf)}) {
-      values.insert(values.end(), {v, -v});
-    }
-  }
-  return values;
-}
-
 TEST(ExactParameters, AgreesOnEdgeDurationsAndBounds) {
-  const auto durations = EdgeDurations();
+  const auto durations = exact::EdgeDurations();
   const auto bounds = exact::EdgeIntegers();
   ReferenceModel model;
   Tally tally("Evaluate Parameters, edge Durations x edge bounds squared");
