@@ -47,3 +47,9 @@ endfunction()
 function(quelmire_layer_include_dir target out)
   set(${out} ${PROJECT_BINARY_DIR}/layers/${target} PARENT_SCOPE)
 endfunction()
+
+# Links `target` with the class library and the backend that implements its seam, in that order,
+# so that a static linker meets the class library's calls before the backend that answers them.
+function(quelmire_link_backend target scope backend)
+  target_link_libraries(${target} ${scope} quelmire_platform ${backend})
+endfunction()

@@ -2,16 +2,12 @@
 // application object whose main window the tests set, then runs the tests.
 #include <gtest/gtest.h>
 
+#include "platform/framework.h"
 #include "platform/seam/seam.h"
-#include "test_app.h"
 
 namespace {
-HelpCountingApp testApp;
+CWinApp testApp;
 }  // namespace
-
-HelpCountingApp& TheTestApp() {
-  return testApp;
-}
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);

@@ -1,22 +1,24 @@
 // Drives real Win32 windows for the tests: reads texts, styles, icons and menus, types and presses
 // keys through the dialog manager's own input path, clicks buttons, watches for the modal boxes a
 // handler opens and closes them from inside their modal loop, and starts the program in a child
-// process. Windows are passed as plain pointers (an HWND), so that this header includes neither
-// windows.h nor the class library, whose names clash; only win32_driver.cpp sees windows.h.
+// process. Windows and icons are passed as the seam's handles, which in the Win32 backend are the
+// HWND and the HICON themselves: the class library's handles, without windows.h, whose names clash
+// with the class library's; only win32_driver.cpp sees windows.h.
 #pragma once
 
 #include <cstdint>
-#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/seam/vocabulary.h"
+
 namespace driver {
 
-using Window = void*;  // an HWND
-using Icon = void*;    // an HICON
+using Window = WindowObject*;    // an HWND
+using Icon = const IconObject*;  // an HICON
 
 // ---- Reading windows
 
@@ -34,9 +36,7 @@ Window FocusOf(Window window);
 // The first and one-past-last character of an edit's selection (EM_GETSEL).
 struct Selection {
   int start = 0, end = 0;
-  bool operator==(const Selection&) const = default;
 };
-std::ostream& operator<<(std::ostream& out, const Selection& selection);
 Selection SelectionOf(Window edit);
 
 // Style bits the tests look at, one query each.
@@ -47,8 +47,6 @@ bool IsDefaultPushButton(Window button);  // BS_DEFPUSHBUTTON
 bool ShowsAmpersands(Window text);        // SS_NOPREFIX
 // The identifier DM_GETDEFID gives, or 0 when the dialog has no default button.
 int DefaultIdOf(Window dialog);
-// The next control with a tab stop after `from` (GetNextDlgTabItem).
-Window NextTabStop(Window dialog, Window from);
 
 // The icon a window shows in its caption (WM_GETICON ICON_BIG or ICON_SMALL), the one an icon
 // control shows (STM_GETICON), the program's icon resource (LoadIcon of the executable), and the
@@ -116,6 +114,7 @@ struct BoxSeen {
   bool textShowsAmpersands = false;
   Icon icon = nullptr;  // what its icon control shows
   int defaultId = 0;
+  std::string defaultText;  // the default button's
   bool defaultIsDefaultPushButton = false;
   Window owner = nullptr;
   bool ownerEnabled = true;
@@ -125,11 +124,11 @@ struct BoxSeen {
 };
 BoxSeen Describe(Window box);
 
-enum class Closing { Ok, Escape, CloseCommand };
+enum class Closing { Ok, Enter, Escape, CloseCommand };
 // While it lives, a timer on this thread looks for dialog boxes that open after it was made (the
 // message boxes and the About box, which run their own modal loops inside a handler), records
-// each one and closes it from inside its loop: by clicking OK, by pressing Esc or by the system
-// menu's close command.
+// each one and closes it from inside its loop: by clicking OK, by pressing Enter or Esc, or by the
+// system menu's close command.
 class BoxWatcher {
  public:
   explicit BoxWatcher(Closing closing = Closing::Ok);

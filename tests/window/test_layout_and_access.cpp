@@ -9,31 +9,26 @@
 #include <QScreen>
 #include <QTest>
 #include <algorithm>
+#include <span>
 #include <vector>
 
+#include "core/field_exchange.h"
 #include "dialog_fixture.h"
 #include "res/resource.h"
+#include "res/resource_format.h"
 
 namespace {
 
 CWinApp testApp;
 
-struct NamedEdit {
-  int id;
-  const char* name;
-  bool readOnly;
-};
+// The calculator's controls as its template gives them, with the names a screen reader reads.
+std::span<const res::ControlTemplate> TemplateControls() {
+  return res::Find(res::ProgramResources().dialogs, IDD_QUELMIRE_DIALOG)->controls;
+}
 
-const NamedEdit kEdits[] = {
-    {IDC_PARAM, "Param", false},
-    {IDC_MIN_VALUE, "Min. Value", false},
-    {IDC_MAX_VALUE, "Max. Value", false},
-    {IDC_DURATION, "Duration", false},
-    {IDC_DPS_MIN, "Damages per second, lower bound", false},
-    {IDC_DPS_MAX, "Damages per second, upper bound", false},
-    {IDC_DAMAGE_MIN, "Damages, lower bound", true},
-    {IDC_DAMAGE_MAX, "Damages, upper bound", true},
-};
+QString Utf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 // The controls that must not overlap one another: everything but the group boxes, which frame
 // the others.
@@ -148,28 +143,37 @@ class LayoutAndAccessTest : public QObject {
  private slots:
   void aScreenReaderNamesEveryEditByItsLabel() {
     CalculatorWindow w;
-    for (const NamedEdit& edit : kEdits) {
+    int edits = 0;
+    for (const res::ControlTemplate& edit : TemplateControls()) {
+      if (edit.kind != res::ControlKind::Edit) {
+        continue;
+      }
+      ++edits;
+      QVERIFY(!edit.accessibleName.empty());
       QAccessibleInterface* access = QAccessible::queryAccessibleInterface(w.Edit(edit.id));
       QVERIFY(access != nullptr);
-      QCOMPARE(access->text(QAccessible::Name), QString::fromUtf8(edit.name));
+      QCOMPARE(access->text(QAccessible::Name), Utf8(edit.accessibleName));
       QCOMPARE(access->role(), QAccessible::EditableText);
-      QCOMPARE(static_cast<bool>(access->state().readOnly), edit.readOnly);
+      QCOMPARE(static_cast<bool>(access->state().readOnly), (edit.style & res::kReadOnly) != 0);
       QVERIFY(access->state().focusable);
     }
+    QCOMPARE(edits, static_cast<int>(FieldExchange.size()));  // one edit for each field
   }
 
   void buttonsAreNamedByTheirTextAndGroupBoxesAreRead() {
     CalculatorWindow w;
-    const std::pair<int, const char*> buttons[] = {
-        {IDOK, "OK"},
-        {IDCANCEL, "Cancel"},
-        {IDC_HELP_BUTTON, "Help"},
-        {IDC_EVALUATE_DAMAGES, "Evaluate Damages"},
-        {IDC_EVALUATE_PARAMETERS, "Evaluate Parameters"},
-    };
-    for (const auto& [id, name] : buttons) {
-      QAccessibleInterface* access = QAccessible::queryAccessibleInterface(w.Button(id));
-      QCOMPARE(access->text(QAccessible::Name), QString::fromUtf8(name));
+    QStringList expectedGroups;
+    for (const res::ControlTemplate& control : TemplateControls()) {
+      if (control.kind == res::ControlKind::GroupBox) {
+        expectedGroups << Utf8(control.text);
+      }
+      if (control.kind != res::ControlKind::PushButton &&
+          control.kind != res::ControlKind::DefaultPushButton) {
+        continue;
+      }
+      // A button is read by its text, without the mark of its mnemonic.
+      QAccessibleInterface* access = QAccessible::queryAccessibleInterface(w.Button(control.id));
+      QCOMPARE(access->text(QAccessible::Name), Utf8(control.text).remove(QLatin1Char('&')));
       QCOMPARE(access->role(), QAccessible::Button);
     }
     QStringList groups;
@@ -179,8 +183,8 @@ class LayoutAndAccessTest : public QObject {
       groups << access->text(QAccessible::Name);
     }
     groups.sort();
-    QCOMPARE(groups, (QStringList{QStringLiteral("Effective Damages : "),
-                                  QStringLiteral("Parameters : ")}));
+    expectedGroups.sort();
+    QCOMPARE(groups, expectedGroups);
   }
 
   void everyTextFitsAndNothingOverlaps() {

@@ -213,6 +213,7 @@ MenuObject::MenuObject(seam::MessageSink& owner) : sink(owner) {
 
 void MenuObject::AddItem(std::uintptr_t id, const QString& text) {
   QAction* action = menu.addAction(text);
+  action->setData(static_cast<qulonglong>(id));  // the command, for code that reads the menu
   QObject::connect(action, &QAction::triggered, &menu,
                    [this, id] { sink.Deliver(seam::message::kSysCommand, id, 0); });
 }

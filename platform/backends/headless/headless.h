@@ -1,0 +1,157 @@
+// The headless backend: a window system in memory, with no toolkit and no display, in the spirit
+// of a GUI library's dummy video driver. Dialogs are built from the templates as plain objects
+// with their controls; input comes from the test that drives them, through the functions below,
+// and every modal loop runs the tasks posted to it until it is ended.
+//
+// Passed to a system: no operation; there is none. Emulated, every operation, as Win32 does it:
+// - windows (CreateDialogWindow, DestroyDialogWindow, ShowDialogWindow, ActivateWindow): built from
+//   a template, shown and hidden, owned, enabled or not, activated (a window that goes hands the
+//   keyboard to its owner), their frames on a screen of their own, placed where the window's sink
+//   decides (a message box: its owner's sink);
+// - the loops (RunMessageLoop, RunModalLoop, EndModalLoop): a queue of posted tasks, and modal
+//   loops that run them, their owner disabled, nesting allowed;
+// - controls (Control, FirstTabStop, ControlText, SetControlText, FocusedControl, Focus,
+//   WholeTextSelected, SelectAll): texts, styles, the focus, an edit's selection (new text leaves
+//   the caret at the start), the default button that follows the focus;
+// - the dialog manager's keyboard, from the functions below: Tab and Shift+Tab, Enter, Esc,
+//   Alt+letter mnemonics, F1 as WM_HELP, Alt+F4 as the close command, typed characters with the
+//   number style's digits-only rule and the read-only style;
+// - default processing (DefaultProcessing): the close system command becomes WM_CLOSE, WM_SETICON
+//   stores the icon, WM_ICONERASEBKGND erases; every other message is left alone;
+// - the system menu (SystemMenu, AppendSeparator, AppendItem): Close, then what the program adds;
+// - the message box (ShowWarning): a box with a text and an OK button, recorded;
+// - resources and measures (LoadStringResource, LoadIconGroup, SystemMetric): the module's own
+//   tables, 32-pixel icons;
+// - the window's state and painting (IsMinimised, ClientSize, BeginPaint, EndPaint, DrawIcon):
+//   set by the test, painting recorded;
+// - Start and Stop: nothing to bring up.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/seam/seam.h"
+#include "res/resource_format.h"
+
+struct IconObject {
+  const res::IconGroup* group = nullptr;
+};
+
+// A window's system menu: its items in order.
+struct MenuObject {
+  struct Item {
+    bool separator = false;
+    std::uintptr_t id = 0;
+    std::string text;
+  };
+  std::vector<Item> items;
+};
+
+// What one painting did: the background erased, and the icons drawn where.
+struct PaintObject {
+  struct DrawnIcon {
+    int x, y;
+    const IconObject* icon;
+  };
+  bool erased = false;
+  std::vector<DrawnIcon> icons;
+};
+
+// A dialog window (a template's or a message box) or one of its controls.
+struct WindowObject {
+  WindowObject* parent = nullptr;  // a control's dialog; none for a dialog
+  int id = -1;
+  res::ControlKind kind = res::ControlKind::StaticText;
+  std::string text;  // a control's text, a dialog's caption
+  std::uint32_t style = 0;
+  bool enabled = true;
+  bool visible = false;
+  // An edit's selection, as character offsets; the caret is at its end.
+  int selectionStart = 0;
+  int selectionEnd = 0;
+  const IconObject* shownIcon = nullptr;  // a static icon's
+
+  // Of dialogs:
+  WindowObject* owner = nullptr;
+  seam::MessageSink* sink = nullptr;  // none for a message box, which the system runs itself
+  std::vector<std::unique_ptr<WindowObject>> controls;  // in template order
+  WindowObject* focus = nullptr;
+  int defaultId = 0;  // the push button drawn as the default, which Enter presses
+  const IconObject* bigIcon = nullptr;
+  const IconObject* smallIcon = nullptr;
+  std::unique_ptr<MenuObject> systemMenu;
+  bool minimised = false;
+  seam::Size client;
+  seam::Rect frame;    // on the screen, in pixels; a dialog's frame is its client area
+  int modalLoops = 0;  // modal loops running over the window
+  bool modalEnded = false;
+  std::optional<PaintObject> lastPaint;
+
+  bool IsDialog() const { return parent == nullptr; }
+  WindowObject* Control(int controlId) const;
+};
+
+namespace headless {
+
+// ---- The queue
+
+// Runs `task` from the innermost modal loop that runs next (or from RunPending).
+void Post(std::function<void()> task);
+// Runs the posted tasks until none is left.
+void RunPending();
+// Called with each window whose modal loop starts, once it shows, before the loop runs its tasks:
+// where a test arms the answer to a box a handler opens. None to stop.
+void SetModalHook(std::function<void(WindowObject* box)> hook);
+// Modal loops that found nothing left to run before they were ended, and so ended themselves
+// rather than wait for input that cannot come. A test that leaves none got every box answered.
+int StarvedLoops();
+
+// ---- Windows
+
+// The screen's free area, where windows open.
+inline constexpr seam::Rect kWorkArea{0, 0, 1280, 800};
+
+// The window that has the keyboard: the last shown or activated that is still visible.
+WindowObject* ActiveWindow();
+// Dialogs shown now, in the order they were shown.
+std::vector<WindowObject*> VisibleDialogs();
+
+struct MessageBoxSeen {
+  std::string caption;
+  std::string text;
+  WindowObject* owner;
+};
+// Every message box shown since the start, in order.
+const std::vector<MessageBoxSeen>& MessageBoxes();
+
+// ---- Input, to the active window as the dialog manager takes it
+
+enum class Key { Tab, Enter, Escape, Backspace, F1, F4 };
+enum class Modifier { None, Shift, Alt };
+void PressKey(Key key, Modifier modifier = Modifier::None);
+// Alt with a letter: the control whose text marks that letter with &.
+void PressMnemonic(char letter);
+// Characters typed into the focused control, as the keyboard delivers them (UTF-8).
+void TypeText(std::string_view text);
+// Text pasted over the focused edit's selection: not filtered by the number style.
+void Paste(std::string_view text);
+// The focus moved as the dialog manager moves it (WM_NEXTDLGCTL): an edit's whole text selected.
+void Focus(WindowObject* control);
+// A click: the control takes the focus (an edit), or is pressed (a push button).
+void Click(WindowObject* control);
+// Chooses an item of a window's system menu.
+void ChooseMenuItem(WindowObject* window, std::uintptr_t id);
+
+// ---- Window state the window system would change
+
+void SetMinimised(WindowObject* window, bool minimised);
+void SetClientSize(WindowObject* window, seam::Size size);
+// Has the window paint itself (WM_PAINT) and returns what that painting did.
+std::optional<PaintObject> Paint(WindowObject* window);
+
+}  // namespace headless

@@ -1,0 +1,169 @@
+// The behaviour suite on the headless backend: the calculator in memory, input given through the
+// backend's own functions, modal boxes answered from inside their loops by a posted task.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "calculator_holder.h"
+#include "driver.h"
+#include "platform/backends/headless/headless.h"
+
+namespace behaviour {
+
+namespace {
+
+class HeadlessDriver final : public Driver {
+ public:
+  HeadlessDriver() : m_starvedAtStart(headless::StarvedLoops()) { Arm(Answer::Enter); }
+  ~HeadlessDriver() override {
+    headless::SetModalHook(nullptr);
+    EXPECT_EQ(headless::StarvedLoops(), m_starvedAtStart) << "a box was left unanswered";
+  }
+
+  void Focus(int id) override { headless::Focus(Item(id)); }
+  void SelectAll(int id) override {
+    WindowObject* edit = Item(id);
+    edit->selectionStart = 0;
+    edit->selectionEnd = static_cast<int>(edit->text.size());
+  }
+  void TypeChars(std::string_view text) override { headless::TypeText(text); }
+  void Paste(int id, std::string_view text) override {
+    Focus(id);
+    headless::Paste(text);
+  }
+  void Click(int id) override { headless::Click(Item(id)); }
+  void Press(Key key) override {
+    switch (key) {
+      case Key::Tab:
+        return headless::PressKey(headless::Key::Tab);
+      case Key::Enter:
+        return headless::PressKey(headless::Key::Enter);
+      case Key::Escape:
+        return headless::PressKey(headless::Key::Escape);
+      case Key::F1:
+        return headless::PressKey(headless::Key::F1);
+    }
+  }
+  void PressMnemonic(char letter) override { headless::PressMnemonic(letter); }
+  void SystemCommand(unsigned command) override {
+    m_calculator.Window()->sink->Deliver(seam::message::kSysCommand, command, 0);
+  }
+  void ChooseMenuItem(unsigned command) override {
+    headless::ChooseMenuItem(m_calculator.Window(), command);
+  }
+  void Command(unsigned id) override { m_calculator.Command(id); }
+  void CloseRequest() override { headless::PressKey(headless::Key::F4, headless::Modifier::Alt); }
+  void Arm(Answer answer) override {
+    m_boxes.clear();
+    headless::SetModalHook([this, answer](WindowObject* box) {
+      m_boxes.emplace_back(box, Describe(box));
+      headless::Post([box, answer] {
+        switch (answer) {
+          case Answer::Enter:
+            return headless::PressKey(headless::Key::Enter);
+          case Answer::Escape:
+            return headless::PressKey(headless::Key::Escape);
+          case Answer::CloseCommand:
+            return headless::ChooseMenuItem(box, seam::kSystemClose);
+        }
+      });
+    });
+  }
+  void RunModally() override { m_calculator.RunModally(); }
+
+  std::string Text(int id) override { return Item(id)->text; }
+  int Focused() override {
+    const WindowObject* focus = m_calculator.Window()->focus;
+    return focus != nullptr ? focus->id : 0;
+  }
+  std::pair<int, int> Selection(int id) override {
+    return {Item(id)->selectionStart, Item(id)->selectionEnd};
+  }
+  std::string Caption() override { return m_calculator.Window()->text; }
+  bool ShowsProgramIcon() override {
+    const HICON icon =
+        LoadIconA(AfxFindResourceHandle(IDR_MAINFRAME, RT_GROUP_ICON), IDR_MAINFRAME);
+    const WindowObject* window = m_calculator.Window();
+    return icon != nullptr && window->bigIcon == icon && window->smallIcon == icon;
+  }
+  int DefaultButton() override { return m_calculator.Window()->defaultId; }
+  std::vector<MenuItem> SystemMenu() override {
+    std::vector<MenuItem> items;
+    for (const auto& item : m_calculator.Window()->systemMenu->items) {
+      items.push_back({item.separator, static_cast<unsigned>(item.id), item.text});
+    }
+    return items;
+  }
+  std::vector<BoxSeen> Boxes() override {
+    const std::vector<WindowObject*> shown = headless::VisibleDialogs();
+    std::vector<BoxSeen> boxes;
+    for (auto [window, seen] : m_boxes) {
+      seen.gone = std::find(shown.begin(), shown.end(), window) == shown.end();
+      boxes.push_back(seen);
+    }
+    return boxes;
+  }
+  std::optional<int> Result() override { return m_calculator.Result(); }
+  bool Shows() override {
+    return m_calculator.Window() != nullptr && m_calculator.Window()->visible;
+  }
+  bool TakesInput() override {
+    return m_calculator.Window()->enabled && headless::ActiveWindow() == m_calculator.Window();
+  }
+  int HelpCommands() override { return m_calculator.HelpCommands(); }
+
+ private:
+  WindowObject* Item(int id) { return m_calculator.Item(id); }
+
+  BoxSeen Describe(const WindowObject* box) {
+    BoxSeen seen;
+    seen.caption = box->text;
+    for (const auto& control : box->controls) {
+      if (control->kind == res::ControlKind::StaticText && !control->text.empty() &&
+          seen.text.empty()) {
+        seen.text = control->text;
+      }
+      if (control->id == box->defaultId) {
+        seen.defaultButton = control->text;
+      }
+    }
+    seen.ownedByCalculator = box->owner != nullptr && box->owner == m_calculator.Window();
+    seen.ownerTookNoInput = box->owner != nullptr && !box->owner->enabled;
+    if (box->owner != nullptr) {
+      const seam::Rect& frame = box->frame;
+      const seam::Rect& owner = box->owner->frame;
+      seen.centredOverOwner = std::abs(frame.left + frame.right - owner.left - owner.right) <= 2 &&
+                              std::abs(frame.top + frame.bottom - owner.top - owner.bottom) <= 2;
+    }
+    return seen;
+  }
+
+  CalculatorHolder m_calculator;
+  std::vector<std::pair<const WindowObject*, BoxSeen>> m_boxes;
+  int m_starvedAtStart;
+};
+
+}  // namespace
+
+std::unique_ptr<Driver> MakeDriver() {
+  return std::make_unique<HeadlessDriver>();
+}
+
+HelpCountingApp& TheApp() {
+  static HelpCountingApp app;
+  return app;
+}
+
+}  // namespace behaviour
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  behaviour::TheApp();
+  if (!seam::Start(argc, argv)) {
+    return 1;
+  }
+  const int status = RUN_ALL_TESTS();
+  seam::Stop();
+  return status;
+}
