@@ -1,7 +1,7 @@
 // The driver's side that sees windows.h: every call here is the real Win32 API.
 #include "win32_driver.h"
 
-#include "platform/backends/win32/windows_api.h"
+#include "platform/backends/win32/win32_handles.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,8 +10,10 @@ namespace driver {
 
 namespace {
 
+using win32::HandleOf;
+
 HWND H(Window window) {
-  return static_cast<HWND>(window);
+  return win32::NativeOf(window);
 }
 
 using win32::Utf8;
@@ -69,7 +71,7 @@ bool Exists(Window window) {
 }
 
 Window Child(Window dialog, int id) {
-  return GetDlgItem(H(dialog), id);
+  return HandleOf(GetDlgItem(H(dialog), id));
 }
 
 int IdOf(Window control) {
@@ -77,7 +79,7 @@ int IdOf(Window control) {
 }
 
 Window OwnerOf(Window window) {
-  return GetWindow(H(window), GW_OWNER);
+  return HandleOf(GetWindow(H(window), GW_OWNER));
 }
 
 bool IsEnabled(Window window) {
@@ -92,7 +94,7 @@ Window FocusOf(Window window) {
   GUITHREADINFO info{};
   info.cbSize = sizeof info;
   const DWORD thread = GetWindowThreadProcessId(H(window), nullptr);
-  return GetGUIThreadInfo(thread, &info) ? info.hwndFocus : nullptr;
+  return GetGUIThreadInfo(thread, &info) ? HandleOf(info.hwndFocus) : nullptr;
 }
 
 Selection SelectionOf(Window edit) {
@@ -129,20 +131,21 @@ int DefaultIdOf(Window dialog) {
 }
 
 Icon WindowIcon(Window window, bool big) {
-  return reinterpret_cast<Icon>(
-      SendMessageW(H(window), WM_GETICON, big ? ICON_BIG : ICON_SMALL, 0));
+  return HandleOf(
+      reinterpret_cast<HICON>(SendMessageW(H(window), WM_GETICON, big ? ICON_BIG : ICON_SMALL, 0)));
 }
 
 Icon IconShownBy(Window iconControl) {
-  return reinterpret_cast<Icon>(SendMessageW(H(iconControl), STM_GETICON, 0, 0));
+  return HandleOf(reinterpret_cast<HICON>(SendMessageW(H(iconControl), STM_GETICON, 0, 0)));
 }
 
 Icon ProgramIcon(int resourceId) {
-  return LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(static_cast<WORD>(resourceId)));
+  return HandleOf(
+      LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(static_cast<WORD>(resourceId))));
 }
 
 Icon WarningIcon() {
-  return LoadIconW(nullptr, IDI_EXCLAMATION);
+  return HandleOf(LoadIconW(nullptr, IDI_EXCLAMATION));
 }
 
 std::vector<MenuItem> SystemMenuItems(Window window) {
@@ -289,8 +292,9 @@ BoxSeen Describe(Window box) {
   BoxSeen seen;
   seen.box = box;
   seen.caption = TextOf(box);
-  for (HWND child = GetWindow(H(box), GW_CHILD); child != nullptr;
-       child = GetWindow(child, GW_HWNDNEXT)) {
+  for (HWND native = GetWindow(H(box), GW_CHILD); native != nullptr;
+       native = GetWindow(native, GW_HWNDNEXT)) {
+    Window child = HandleOf(native);
     if (ClassOf(child) != "Static") {
       continue;
     }
@@ -304,7 +308,7 @@ BoxSeen Describe(Window box) {
     }
   }
   seen.defaultId = DefaultIdOf(box);
-  if (HWND button = GetDlgItem(H(box), seen.defaultId)) {
+  if (Window button = Child(box, seen.defaultId)) {
     seen.defaultText = TextOf(button);
     seen.defaultIsDefaultPushButton = IsDefaultPushButton(button);
   }
@@ -359,7 +363,7 @@ void Close(HWND box, Closing closing) {
     case Closing::Enter:
     case Closing::Escape: {
       HWND focus = GetFocus();
-      PostKey(focus != nullptr && IsChild(box, focus) ? focus : box,
+      PostKey(HandleOf(focus != nullptr && IsChild(box, focus) ? focus : box),
               closing == Closing::Enter ? Key::Return : Key::Escape);
       break;
     }
@@ -379,7 +383,7 @@ void CALLBACK WatchTick(HWND, UINT, UINT_PTR, DWORD) {
       continue;
     }
     state->handled.push_back(box);
-    state->seen.push_back(Describe(box));
+    state->seen.push_back(Describe(HandleOf(box)));
     Close(box, state->closing);
   }
 }
@@ -439,7 +443,7 @@ struct DialogSearch {
 BOOL CALLBACK MatchDialog(HWND window, LPARAM param) {
   auto* search = reinterpret_cast<DialogSearch*>(param);
   if (window != search->otherThan && IsWindowVisible(window) && IsDialogBox(window) &&
-      TextOf(window) == search->caption) {
+      TextOf(HandleOf(window)) == search->caption) {
     search->found = window;
     return FALSE;
   }
@@ -457,7 +461,7 @@ Window ChildProgram::WaitForDialog(std::string_view caption, Window otherThan) {
     EnumThreadWindows(m_threadId, MatchDialog, reinterpret_cast<LPARAM>(&search));
     return search.found != nullptr;
   });
-  return search.found;
+  return HandleOf(search.found);
 }
 
 bool ChildProgram::Running() const {

@@ -1,8 +1,9 @@
 // Drives real Win32 windows for the tests: reads texts, styles, icons and menus, types and presses
 // keys through the dialog manager's own input path, clicks buttons, watches for the modal boxes a
 // handler opens and closes them from inside their modal loop, and starts the program in a child
-// process. Windows are passed as plain pointers (an HWND), so that this header includes neither
-// windows.h nor the class library, whose names clash; only win32_driver.cpp sees windows.h.
+// process. Windows and icons are passed as the seam's handles, which in the Win32 backend are the
+// HWND and the HICON themselves: the class library's handles, without windows.h, whose names clash
+// with the class library's; only win32_driver.cpp sees windows.h.
 #pragma once
 
 #include <cstdint>
@@ -12,10 +13,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/seam/vocabulary.h"
+
 namespace driver {
 
-using Window = void*;  // an HWND
-using Icon = void*;    // an HICON
+using Window = WindowObject*;    // an HWND
+using Icon = const IconObject*;  // an HICON
 
 // ---- Reading windows
 

@@ -10,6 +10,7 @@
 // the system's icon size.
 #include <QApplication>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
 #include <QStyle>
@@ -17,6 +18,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/backends/qt/dialog_units.h"
 #include "platform/backends/qt/dialog_window.h"
 #include "platform/backends/qt/drawn_icon.h"
 #include "platform/backends/qt/environment.h"

@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QWidget>
 
+#include "platform/backends/qt/dialog_controls.h"
 #include "platform/backends/qt/dialog_window.h"
 
 inline QWidget* WidgetOf(WindowObject* window) {
