@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "comma_locale.h"
 #include "core/text_forms.h"
 
 namespace {
@@ -131,14 +132,7 @@ TEST(ParseDuration, TakesVeryLongNumbers) {
 
 // A German or French desktop writes 0,5; the calculator still writes and reads 0.5.
 TEST(TextForms, IgnoreTheUsersLocale) {
-  const char* const locales[] = {"de_DE.UTF-8", "fr_FR.UTF-8", "de_DE", "fr_FR"};
-  const char* chosen = nullptr;
-  for (const char* name : locales) {
-    if (std::setlocale(LC_ALL, name) != nullptr) {
-      chosen = name;
-      break;
-    }
-  }
+  const char* chosen = UseCommaDecimalLocale();
   if (chosen == nullptr) {
     GTEST_SKIP() << "no comma-decimal locale is installed";
   }

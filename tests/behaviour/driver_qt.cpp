@@ -202,20 +202,4 @@ std::unique_ptr<Driver> MakeDriver() {
   return std::make_unique<QtDriver>();
 }
 
-HelpCountingApp& TheApp() {
-  static HelpCountingApp app;
-  return app;
-}
-
 }  // namespace behaviour
-
-int main(int argc, char** argv) {
-  testing::InitGoogleTest(&argc, argv);
-  behaviour::TheApp();
-  if (!seam::Start(argc, argv)) {
-    return 1;
-  }
-  const int status = RUN_ALL_TESTS();
-  seam::Stop();
-  return status;
-}

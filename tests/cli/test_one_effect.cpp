@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli_run.h"
+#include "comma_locale.h"
 #include "core/text_forms.h"
 #include "worked_examples.h"
 
@@ -144,14 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A comma-decimal locale changes nothing the tool reads or writes.
 TEST(OneEffect, IgnoresTheUsersLocale) {
-  const char* const locales[] = {"de_DE.UTF-8", "fr_FR.UTF-8", "de_DE", "fr_FR"};
-  const char* chosen = nullptr;
-  for (const char* name : locales) {
-    if (std::setlocale(LC_ALL, name) != nullptr) {
-      chosen = name;
-      break;
-    }
-  }
+  const char* chosen = UseCommaDecimalLocale();
   if (chosen == nullptr) {
     GTEST_SKIP() << "no comma-decimal locale is installed";
   }

@@ -14,6 +14,7 @@
 #include "cli/table_conversion.h"
 #include "cli/table_reader.h"
 #include "cli_run.h"
+#include "comma_locale.h"
 
 namespace {
 
@@ -185,14 +186,7 @@ TEST_F(TableFiles, ReadStandardInput) {
 }
 
 TEST_F(TableFiles, IgnoreTheUsersLocale) {
-  const char* const locales[] = {"de_DE.UTF-8", "fr_FR.UTF-8", "de_DE", "fr_FR"};
-  const char* chosen = nullptr;
-  for (const char* name : locales) {
-    if (std::setlocale(LC_ALL, name) != nullptr) {
-      chosen = name;
-      break;
-    }
-  }
+  const char* chosen = UseCommaDecimalLocale();
   if (chosen == nullptr) {
     GTEST_SKIP() << "no comma-decimal locale is installed";
   }
