@@ -12,31 +12,52 @@
 
 namespace {
 
-// Collects output and hands it to the sink in large pieces.
+// Collects output and hands it to the sink in large pieces. The result fields are written by the
+// core straight into the buffer, which is why it keeps its own count of the bytes in use.
 class BufferedOutput {
  public:
-  explicit BufferedOutput(ByteSink& sink) : m_sink(sink) { m_buffer.reserve(kFlushAt * 2); }
+  explicit BufferedOutput(ByteSink& sink) : m_sink(sink), m_buffer(kFlushAt * 2) {}
 
   void Append(std::string_view bytes) {
-    m_buffer.append(bytes);
-    if (m_buffer.size() >= kFlushAt) {
+    std::copy(bytes.begin(), bytes.end(), Room(bytes.size()));
+    m_used += bytes.size();
+    if (m_used >= kFlushAt) {
       Flush();
     }
   }
-  void Append(char c) { m_buffer += c; }
+  void Append(char c) {
+    *Room(1) = c;
+    ++m_used;
+  }
+  void AppendField(const EffectValues& values, const FieldRow& row) {
+    char* const at = Room(kMaxFieldText);
+    m_used += static_cast<std::size_t>(WriteFieldText(at, values, row) - at);
+  }
   // False once a write has failed.
   bool Flush() {
-    if (!m_failed && !m_buffer.empty()) {
-      m_failed = !m_sink.Write(m_buffer);
+    if (!m_failed && m_used > 0) {
+      m_failed = !m_sink.Write({m_buffer.data(), m_used});
     }
-    m_buffer.clear();
+    m_used = 0;
     return !m_failed;
   }
 
  private:
+  // Where `size` more bytes go, the buffer grown first if they do not fit (a field of a long row).
+  char* Room(std::size_t size) {
+    if (m_buffer.size() - m_used < size) [[unlikely]] {
+      Grow(size);
+    }
+    return m_buffer.data() + m_used;
+  }
+  [[gnu::noinline]] void Grow(std::size_t size) {
+    m_buffer.resize(std::max(m_buffer.size() * 2, m_used + size));
+  }
+
   static constexpr std::size_t kFlushAt = std::size_t{1} << 16;
   ByteSink& m_sink;
-  std::string m_buffer;
+  std::vector<char> m_buffer;
+  std::size_t m_used = 0;
   bool m_failed = false;
 };
 
@@ -223,7 +244,7 @@ void TableConversion::WriteRow(bool converted) {
   const std::size_t fields = m_reader.FieldCount();
   const auto writeResult = [&](std::size_t r) {
     if (converted) {
-      m_out.Append(FieldText(m_values, *m_resultRows[r]));
+      m_out.AppendField(m_values, *m_resultRows[r]);
     }
   };
   // A ragged row is made as wide as the header: missing fields are written empty, and the fields

@@ -8,6 +8,8 @@ std::string_view ParseFailure::Message() const {
   return type == NumberType::Float ? kDurationParseMessage : kUnsignedParseMessage;
 }
 
+static_assert(kMaxFieldText >= kMaxUnsignedText && kMaxFieldText >= kMaxDurationText);
+
 namespace {
 
 // Each number type's text forms and its kind: every exchange of a value with a text goes through
@@ -19,6 +21,7 @@ template <>
 struct NumberForm<std::uint32_t> {
   static constexpr NumberType kType = NumberType::UnsignedInteger;
   static std::string Format(std::uint32_t value) { return FormatUnsigned(value); }
+  static char* Write(char* out, std::uint32_t value) { return WriteUnsigned(out, value); }
   static std::optional<std::uint32_t> Parse(std::string_view text) { return ParseUnsigned(text); }
 };
 
@@ -26,6 +29,7 @@ template <>
 struct NumberForm<float> {
   static constexpr NumberType kType = NumberType::Float;
   static std::string Format(float value) { return FormatDuration(value); }
+  static char* Write(char* out, float value) { return WriteDuration(out, value); }
   static std::optional<float> Parse(std::string_view text) { return ParseDuration(text); }
 };
 
@@ -73,10 +77,15 @@ std::optional<ParseFailure> Exchange(EffectValues& values, ExchangeDirection dir
 }
 
 std::string FieldText(const EffectValues& values, const FieldRow& row) {
+  std::array<char, kMaxFieldText> buffer;
+  return {buffer.data(), WriteFieldText(buffer.data(), values, row)};
+}
+
+char* WriteFieldText(char* out, const EffectValues& values, const FieldRow& row) {
   return std::visit(
       [&](auto member) {
         using Number = std::remove_cvref_t<decltype(values.*member)>;
-        return NumberForm<Number>::Format(values.*member);
+        return NumberForm<Number>::Write(out, values.*member);
       },
       row.value);
 }

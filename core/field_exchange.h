@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -112,6 +113,9 @@ void RunCommand(EffectValues& values, void (*convert)(EffectValues&), ExchangeFu
 // text of the row's value, and the reading of a text into the row's value, which keeps its value
 // when the text does not read.
 std::string FieldText(const EffectValues& values, const FieldRow& row);
+// The same text written at `out`, which has room for kMaxFieldText characters; gives its end.
+inline constexpr std::size_t kMaxFieldText = 16;  // the longer of the two number forms
+char* WriteFieldText(char* out, const EffectValues& values, const FieldRow& row);
 std::optional<ParseFailure> ReadField(EffectValues& values, const FieldRow& row,
                                       std::string_view text);
 

@@ -1,5 +1,6 @@
 #include "core/text_forms.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -7,7 +8,6 @@
 #include <limits>
 #include <string>
 #include <system_error>
-#include <utility>
 
 // The floating-point forms come from <charconv> where the standard library has it for floating
 // point (libc++ before version 20 has not: WebAssembly's emscripten, for one), and otherwise from
@@ -122,12 +122,12 @@ std::optional<float> NarrowToFloat(double value) {
 // The six-digit text of a float from 1e-4 up to 999999, where %g writes fixed notation, by exact
 // integer arithmetic: the float is m x 2^e with a 24-bit m and e from -37 to -4, so m x 10^(5-X),
 // for the decimal exponent X from -4 to 5, fits in 64 bits, and the shift by -e that divides it
-// rounds to six digits with ties to even as printf does. Other floats, and a value whose
-// rounding carries it to 10^6, give no text.
-std::optional<std::string> FixedSixDigits(float value) {
+// rounds to six digits with ties to even as printf does. Writes the text at `out` and gives its
+// end; other floats, and a value whose rounding carries it to 10^6, give null and write nothing.
+char* WriteFixedSixDigits(char* out, float value) {
   const float magnitude = std::fabs(value);
   if (!(magnitude >= 1e-4F && magnitude <= 999999.0F)) {
-    return std::nullopt;
+    return nullptr;
   }
   std::uint32_t bits = 0;
   std::memcpy(&bits, &magnitude, sizeof bits);  // std::bit_cast, which libc++ 13 has not
@@ -141,7 +141,7 @@ std::optional<std::string> FixedSixDigits(float value) {
   std::uint64_t scaled = 0;
   for (int attempt = 0; attempt < 3; ++attempt) {
     if (exponent < -4 || exponent > 5) {
-      return std::nullopt;
+      return nullptr;
     }
     scaled = mantissa * kPowers[static_cast<std::size_t>(5 - exponent)];
     const std::uint64_t whole = scaled >> shift;
@@ -155,7 +155,7 @@ std::optional<std::string> FixedSixDigits(float value) {
   }
   std::uint64_t digits = scaled >> shift;
   if (digits < 100'000 || digits >= 1'000'000) {
-    return std::nullopt;
+    return nullptr;
   }
   const std::uint64_t rest = scaled - (digits << shift);
   const std::uint64_t half = std::uint64_t{1} << (shift - 1);
@@ -164,7 +164,7 @@ std::optional<std::string> FixedSixDigits(float value) {
   }
   if (digits == 1'000'000) {
     if (exponent == 5) {
-      return std::nullopt;  // 999999.5 and up: %g switches to exponent notation
+      return nullptr;  // 999999.5 and up: %g switches to exponent notation
     }
     digits = 100'000;
     ++exponent;
@@ -177,14 +177,12 @@ std::optional<std::string> FixedSixDigits(float value) {
   while (significant > 1 && six[significant - 1] == '0') {
     --significant;
   }
-  std::array<char, 16> text{};  // at most "-0.000" and six digits
-  std::size_t length = 0;
+  char* end = out;  // at most "-0.000" and six digits
   const auto append = [&](const char* from, std::size_t count) {
-    std::copy(from, from + count, text.data() + length);
-    length += count;
+    end = std::copy(from, from + count, end);
   };
   if (value < 0) {
-    text[length++] = '-';
+    *end++ = '-';
   }
   if (exponent < 0) {
     append("0.000", static_cast<std::size_t>(1 - exponent));
@@ -193,11 +191,11 @@ std::optional<std::string> FixedSixDigits(float value) {
     const auto integerDigits = static_cast<std::size_t>(exponent) + 1;
     append(six.data(), integerDigits);
     if (significant > integerDigits) {
-      text[length++] = '.';
+      *end++ = '.';
       append(six.data() + integerDigits, significant - integerDigits);
     }
   }
-  return std::string(text.data(), length);
+  return end;
 }
 
 #if defined(QUELMIRE_TEXT_FORMS_C_LIBRARY)
@@ -220,7 +218,7 @@ std::string_view LocaleDecimalPoint() {
   return point != nullptr && *point != '\0' ? point : ".";
 }
 
-std::string WriteSixSignificantDigits(double value) {
+std::string SixSignificantDigits(double value) {
   std::array<char, 64> buffer{};
   const int length = std::snprintf(buffer.data(), buffer.size(), "%.6g", value);
   return ReplaceOnce({buffer.data(), static_cast<std::size_t>(length)}, LocaleDecimalPoint(), ".");
@@ -241,7 +239,7 @@ std::errc ReadDouble(std::string_view text, double& value) {
 
 #else
 
-std::string WriteSixSignificantDigits(double value) {
+std::string SixSignificantDigits(double value) {
   std::array<char, 64> buffer{};
   const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
                                     std::chars_format::general, 6);
@@ -261,17 +259,26 @@ std::errc ReadDouble(std::string_view text, double& value) {
 
 }  // namespace
 
+char* WriteUnsigned(char* out, std::uint32_t value) {
+  return std::to_chars(out, out + kMaxUnsignedText, value).ptr;
+}
+
 std::string FormatUnsigned(std::uint32_t value) {
-  std::array<char, 16> buffer{};
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-  return {buffer.data(), result.ptr};
+  std::array<char, kMaxUnsignedText> buffer;
+  return {buffer.data(), WriteUnsigned(buffer.data(), value)};
+}
+
+char* WriteDuration(char* out, float value) {
+  if (char* end = WriteFixedSixDigits(out, value)) {
+    return end;
+  }
+  const std::string text = SixSignificantDigits(static_cast<double>(value));
+  return std::copy_n(text.data(), std::min(text.size(), kMaxDurationText), out);
 }
 
 std::string FormatDuration(float value) {
-  if (auto text = FixedSixDigits(value)) {
-    return std::move(*text);
-  }
-  return WriteSixSignificantDigits(static_cast<double>(value));
+  std::array<char, kMaxDurationText> buffer;
+  return {buffer.data(), WriteDuration(buffer.data(), value)};
 }
 
 std::optional<std::uint32_t> ParseUnsigned(std::string_view text) {

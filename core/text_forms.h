@@ -4,6 +4,7 @@
 // on the user's locale: the decimal separator is always a point.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,10 +12,17 @@
 
 // Unsigned decimal digits without leading zeros: "0", "75", "4294967295".
 std::string FormatUnsigned(std::uint32_t value);
+// The same text written at `out`, which has room for kMaxUnsignedText characters; gives its end.
+// For a writer that puts many values straight into a buffer of its own.
+inline constexpr std::size_t kMaxUnsignedText = 10;  // "4294967295"
+char* WriteUnsigned(char* out, std::uint32_t value);
 
 // Six significant digits in general notation, as printf's %g writes the value: "3", "0.28",
 // "2621.44", "1.71799e+08".
 std::string FormatDuration(float value);
+// The same text written at `out`, which has room for kMaxDurationText characters; gives its end.
+inline constexpr std::size_t kMaxDurationText = 16;  // "-1.17549e-38" and "-0.000123456" are 12
+char* WriteDuration(char* out, float value);
 
 // ASCII digits, optionally surrounded by blanks, from 0 to 4294967295. Anything else, a sign or a
 // larger number included, gives no value.

@@ -198,13 +198,21 @@ TEST_F(TableFiles, IgnoreTheUsersLocale) {
 }
 
 // A large table streams: a row far longer than any real one is refused with a message rather
-// than held whole, and a table of many rows converts row by row.
+// than held whole, one longer than the output's buffer but within the limit passes through whole,
+// and a table of many rows converts row by row.
 TEST(TableSizes, AnOverlongRowIsRefusedAndManyRowsStream) {
   std::string table = "param,min_value,max_value,note\n75,256,512,";
   table.append(TableReader::kMaxRecord + 1, 'x');
   const auto overlong = RunTool({"damages", "-t", "-"}, table);
   EXPECT_EQ(overlong.status, 1);
   EXPECT_EQ(overlong.err, "<stdin>:2: the row is longer than 1 MiB\n");
+
+  const std::string note(TableReader::kMaxRecord / 2, 'x');
+  const auto longRow = RunTool({"damages", "-t", "-"}, "note,param,min_value,max_value\n" + note +
+                                                           ",75,256,512\nbite,7,256,512\n");
+  EXPECT_EQ(longRow.status, 0);
+  EXPECT_EQ(longRow.out, "note," + kDamagesHeader + note +
+                             ",75,256,512,3,75,150,25,50\nbite,7,256,512,0.28,7,14,24,49\n");
 
   std::string many = "param,min_value,max_value\n";
   std::string expected = kDamagesHeader;
