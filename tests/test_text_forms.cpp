@@ -56,6 +56,8 @@ TEST(ParseUnsigned, ReadsDigitsWithSurroundingBlanks) {
       {"007", 7},
       {"  12 ", 12},
       {"\t9\n", 9},
+      {"999999999", 999999999},
+      {"1000000000", 1000000000},
       {"4294967295", 4294967295U},
       {"0000000000000000000000004294967295", 4294967295U},
   };
@@ -78,6 +80,8 @@ TEST(ParseUnsigned, RefusesAnythingElseWithoutWrapping) {
       "1e3",
       "abc",
       "12a",
+      "1/",
+      ":1",
       "\xD9\xA3" /* Arabic-Indic three */,
       "\xEF\xBC\x91" /* fullwidth one */,
   };
