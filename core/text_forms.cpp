@@ -287,17 +287,6 @@ std::optional<std::uint32_t> ParseUnsigned(std::string_view text) {
     return std::nullopt;
   }
   std::uint32_t value = 0;
-  if (text.size() <= 9) {
-    // Nine digits or fewer cannot pass the largest value: read them without the range checks.
-    for (const char c : text) {
-      const auto digit = static_cast<unsigned char>(c - '0');
-      if (digit > 9) {
-        return std::nullopt;
-      }
-      value = value * 10 + digit;
-    }
-    return value;
-  }
   // An unsigned type's from_chars takes digits only, with no sign, and fails out of range.
   const char* end = text.data() + text.size();
   const auto [stop, error] = std::from_chars(text.data(), end, value);
