@@ -77,7 +77,7 @@ std::optional<ParseFailure> Exchange(EffectValues& values, ExchangeDirection dir
 }
 
 std::string FieldText(const EffectValues& values, const FieldRow& row) {
-  std::array<char, kMaxFieldText> buffer;
+  std::array<char, kMaxFieldText> buffer{};
   return {buffer.data(), WriteFieldText(buffer.data(), values, row)};
 }
 

@@ -264,7 +264,7 @@ char* WriteUnsigned(char* out, std::uint32_t value) {
 }
 
 std::string FormatUnsigned(std::uint32_t value) {
-  std::array<char, kMaxUnsignedText> buffer;
+  std::array<char, kMaxUnsignedText> buffer{};
   return {buffer.data(), WriteUnsigned(buffer.data(), value)};
 }
 
@@ -277,7 +277,7 @@ char* WriteDuration(char* out, float value) {
 }
 
 std::string FormatDuration(float value) {
-  std::array<char, kMaxDurationText> buffer;
+  std::array<char, kMaxDurationText> buffer{};
   return {buffer.data(), WriteDuration(buffer.data(), value)};
 }
 
