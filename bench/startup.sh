@@ -37,11 +37,7 @@ fi
 ensure_packages xvfb xdotool x11-utils time dbus-daemon fonts-dejavu-core
 
 cd "$ROOT"
-ensure_program
-minimal="$ROOT/build/release/bench/minimal_dialog"
-if [ ! -x "$minimal" ]; then
-  build_preset release
-fi
+ensure_program_and_minimal_dialog
 
 WAIT=10 # seconds allowed for anything the X server or the programs do
 

@@ -39,11 +39,7 @@ done
 ensure_packages xvfb xdotool xclip x11-utils fonts-dejavu-core
 
 cd "$ROOT"
-ensure_program
-minimal="$ROOT/build/release/bench/minimal_dialog"
-if [ ! -x "$minimal" ]; then
-  build_preset release
-fi
+ensure_program_and_minimal_dialog
 
 WAIT=30 # seconds allowed for anything the X server or the programs do
 

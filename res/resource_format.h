@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace res {
@@ -167,6 +169,12 @@ template <typename Row>
 const Row* Find(std::span<const Row> rows, int id) {
   const auto it = std::find_if(rows.begin(), rows.end(), [id](const Row& r) { return r.id == id; });
   return it != rows.end() ? &*it : nullptr;
+}
+
+// The text of a string of the module's table, or none when it has no such string.
+inline std::optional<std::string> StringText(const ResourceModule& module, int id) {
+  const StringResource* string = Find(module.strings, id);
+  return string != nullptr ? std::optional<std::string>(string->text) : std::nullopt;
 }
 
 // The program's own resources.

@@ -283,6 +283,16 @@ make_program_without_wayland() {
   printf '[Paths]\nPlugins=%s\n' "$plugins" >"$work/without-wayland/qt.conf"
 }
 
+# Builds the release program and the plain Qt dialog that the benchmarks measure it against, if
+# either is not there yet, and names them in $binary and $minimal.
+ensure_program_and_minimal_dialog() {
+  ensure_program
+  minimal="$ROOT/build/release/bench/minimal_dialog"
+  if [ ! -x "$minimal" ]; then
+    (cd "$ROOT" && build_preset release)
+  fi
+}
+
 # Builds the release program if it is not there yet, and names it in $binary.
 ensure_program() {
   binary="$ROOT/build/release/app/quelmire"

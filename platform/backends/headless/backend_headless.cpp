@@ -410,8 +410,7 @@ void ShowWarning(WindowObject* owner, std::string_view caption, std::string_view
 }
 
 std::optional<std::string> LoadStringResource(const res::ResourceModule& module, int id) {
-  const res::StringResource* string = res::Find(module.strings, id);
-  return string != nullptr ? std::optional<std::string>(string->text) : std::nullopt;
+  return res::StringText(module, id);
 }
 
 MenuObject* SystemMenu(WindowObject* window) {

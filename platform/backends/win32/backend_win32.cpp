@@ -374,8 +374,7 @@ void ShowWarning(WindowObject* owner, std::string_view caption, std::string_view
 
 std::optional<std::string> LoadStringResource(const res::ResourceModule& module, int id) {
   if (!IsProgramModule(module)) {
-    const res::StringResource* string = res::Find(module.strings, id);
-    return string != nullptr ? std::optional<std::string>(string->text) : std::nullopt;
+    return res::StringText(module, id);
   }
   // With no buffer, LoadStringW gives the resource's own characters, which are not terminated.
   const wchar_t* characters = nullptr;
