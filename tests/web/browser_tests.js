@@ -325,9 +325,11 @@ async function main() {
     for (const site of args) {
       const root = path.resolve(site);
       const server = await serve(root);
-      const url = `http://127.0.0.1:${server.address().port}/`;
+      const origin = `http://127.0.0.1:${server.address().port}/`;
+      // The one-file page where the site has it, else the split site's index.html.
+      const url = origin + (fs.existsSync(path.join(root, 'quelmire.html')) ? 'quelmire.html' : '');
       await browser.defaultBrowserContext().overridePermissions(
-          url.slice(0, -1), ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+          origin.slice(0, -1), ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
       const all = table.scenarios.map((scenario) => [
         `${scenario.name}: ${scenario.what}`,
         async (page) => {
