@@ -61,8 +61,10 @@ BUILD_PACKAGES=(build-essential cmake ninja-build qt6-base-dev qt6-qpa-plugins q
   libxcb1-dev fonts-dejavu-core)
 
 # What the WebAssembly build and its tests need: Debian's emscripten (with its Node and acorn), a
-# compiler for the build machine, GoogleTest's sources, and the browser with a font for the page.
-WASM_PACKAGES=(emscripten cmake ninja-build build-essential googletest chromium fonts-dejavu-core)
+# compiler for the build machine with zlib (for the icons' PNG writer), GoogleTest's sources, and the
+# browser with a font for the page.
+WASM_PACKAGES=(emscripten cmake ninja-build build-essential googletest zlib1g-dev chromium
+  fonts-dejavu-core)
 
 # npm, unless the installed Node brings its own (as NodeSource's does, which conflicts with
 # Debian's npm package).
