@@ -4,7 +4,7 @@
 # manifest, the icons it names and the service worker that keeps the page for offline use; an
 # index.html that leads to quelmire.html; the README and the licence.
 #
-# The same page as a split site (index.html, the program's .js and .wasm, the favicon) in
+# The same page as a split site (index.html, the program's .js and .wasm) in
 # site-split/, for the benchmarks' comparison, and, linked with emscripten's run-time assertions, in
 # site-assertions/ for the browser tests: there a missing asynchronous import fails loudly instead
 # of misbehaving, and a file missing beside the page can be tried.
@@ -63,7 +63,7 @@ add_custom_target(quelmire_favicon DEPENDS ${icon_dir}/quelmire.ico ${web_icons}
 set(QUELMIRE_WEB_FAVICON ${icon_dir}/quelmire.ico CACHE INTERNAL "The site's favicon")
 
 # A site of the program `target` in `dir`: by default split, the page index.html naming the script,
-# the script, its .wasm and the favicon; with SINGLE_FILE, the one page <target>.html holding them
+# the script and its .wasm; with SINGLE_FILE, the one page <target>.html holding them
 # all; INSTALLABLE, a page that offers the manifest and the service worker where it is served. The
 # benchmarks' pages are made the same way.
 function(quelmire_site target dir)
@@ -85,11 +85,10 @@ function(quelmire_site target dir)
                          --single-file ${wasm} ${installable})
     set(name ${target}_single_site)
   else()
-    set(outputs ${dir}/index.html ${dir}/${target}.js ${dir}/${target}.wasm ${dir}/favicon.ico)
+    set(outputs ${dir}/index.html ${dir}/${target}.js ${dir}/${target}.wasm)
     set(commands
         COMMAND ${maker} ${script} ${QUELMIRE_WEB_FAVICON} ${dir}/index.html ${installable}
-        COMMAND ${CMAKE_COMMAND} -E copy ${script} ${wasm} ${dir}
-        COMMAND ${CMAKE_COMMAND} -E copy ${QUELMIRE_WEB_FAVICON} ${dir}/favicon.ico)
+        COMMAND ${CMAKE_COMMAND} -E copy ${script} ${wasm} ${dir})
     set(name ${target}_site)
   endif()
   # The folder made anew, so that no file of an earlier build stays in it (and in the zip).

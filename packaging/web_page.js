@@ -4,10 +4,10 @@
 //   node web_page.js page TEMPLATE MANIFEST SCRIPT FAVICON OUT [--single-file WASM] [--installable]
 //   node web_page.js worker TEMPLATE OUT FILE...
 //
-// A page either names its script (the split site: SCRIPT, its .wasm beside it and FAVICON, as
-// favicon.ico, are fetched) or, with --single-file, holds everything: the script itself, the program as gzip in
-// base64 (which the page unpacks as it compiles), the favicon as a data URL, so that it works from
-// disk and from any host in one request. --installable makes it offer the manifest and the
+// A page either names its script (the split site: SCRIPT and its .wasm beside it are fetched) or,
+// with --single-file, holds everything: the script itself and the program as gzip in base64 (which
+// the page unpacks as it compiles), so that it works from disk and from any host in one request.
+// Either holds FAVICON as a data URL. --installable makes it offer the manifest and the
 // service worker where it is served. The theme colour is the manifest's.
 //
 // The worker gets the list of FILEs to keep (names relative to OUT's folder) and a version made
@@ -43,13 +43,13 @@ function page(args) {
     INLINE: String(wasm !== null),
     WASM: path.basename(script).replace(/\.js$/, '.wasm'),
   };
+  // The favicon in the page: no request for it, and none again when the program sets its icon.
+  values.FAVICON = 'data:image/x-icon;base64,' + fs.readFileSync(favicon).toString('base64');
   if (wasm) {
     const packed = zlib.gzipSync(fs.readFileSync(wasm), {level: 9}).toString('base64');
-    values.FAVICON = 'data:image/x-icon;base64,' + fs.readFileSync(favicon).toString('base64');
     values.PROGRAM = `<script type="application/octet-stream" id="qm-wasm">${packed}</script>\n` +
                      `<script>${scriptText(fs.readFileSync(script, 'utf8'))}</script>`;
   } else {
-    values.FAVICON = 'favicon.ico';
     values.PROGRAM = `<script src="${path.basename(script)}" async></script>`;
   }
   fs.writeFileSync(out, fill(fs.readFileSync(template, 'utf8'), values));

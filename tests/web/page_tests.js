@@ -17,17 +17,19 @@ const os = require('os');
 const path = require('path');
 
 const kChromium = process.env.QUELMIRE_CHROMIUM || '/usr/bin/chromium';
+// Without the browser or its driver the test is skipped (77), except under CI, where a skip would
+// hide that nothing ran.
+const skip = (why) => {
+  console.log(`${why}: ${process.env.CI ? 'failed, as CI must run it' : 'skipped'}`);
+  process.exit(process.env.CI ? 1 : 77);
+};
 let puppeteer;
 try {
   puppeteer = require('puppeteer-core');
 } catch (error) {
-  console.log('puppeteer-core is not installed (scripts/wasm-check installs it): skipped');
-  process.exit(77);
+  skip('puppeteer-core is not installed (scripts/wasm-check installs it)');
 }
-if (!fs.existsSync(kChromium)) {
-  console.log(`no browser at ${kChromium} (Debian: chromium): skipped`);
-  process.exit(77);
-}
+if (!fs.existsSync(kChromium)) skip(`no browser at ${kChromium} (Debian: chromium)`);
 
 const kTypes = {
   '.html': 'text/html; charset=utf-8',
@@ -138,10 +140,10 @@ const kScenarios = [
     equal(errors, [], 'errors');
   }],
 
-  ['served, quelmire.html is one request until it is ready; the favicon is fetched at most once', async ({context, site, split, errors}) => {
+  ['served, quelmire.html is one request until it is ready; the favicon is never fetched', async ({context, site, split, errors}) => {
     for (const [root, entry, before, favicons] of [
       [site, 'quelmire.html', [], 0],
-      [split, '', ['quelmire.js', 'quelmire.wasm'], 1],
+      [split, '', ['quelmire.js', 'quelmire.wasm'], 0],
     ]) {
       const server = await serve(root);
       try {
@@ -153,7 +155,7 @@ const kScenarios = [
         equal(await page.evaluate(() => {
           const at = performance.getEntriesByName('quelmire-ready')[0].startTime;
           return performance.getEntriesByType('resource').filter((r) => r.startTime <= at)
-              .map((r) => new URL(r.name).pathname.slice(1)).filter((n) => n !== 'favicon.ico').sort();
+              .map((r) => new URL(r.name).pathname.slice(1)).sort();
         }), before, `fetched before ready (${entry || 'split'})`);
         await new Promise((r) => setTimeout(r, 300));  // the tab's icon is set after the showing
         equal(server.requests['/favicon.ico'] || 0, favicons, `favicon requests (${entry || 'split'})`);
