@@ -47,9 +47,10 @@ function page(args) {
   values.FAVICON = 'data:image/x-icon;base64,' + fs.readFileSync(favicon).toString('base64');
   if (wasm) {
     const packed = zlib.gzipSync(fs.readFileSync(wasm), {level: 9}).toString('base64');
-    values.PROGRAM = `<script type="application/octet-stream" id="qm-wasm">${packed}</script>\n` +
-                     `<script>${scriptText(fs.readFileSync(script, 'utf8'))}</script>`;
+    values.WASM_DATA = `<script type="application/octet-stream" id="qm-wasm">${packed}</script>`;
+    values.PROGRAM = `<script>${scriptText(fs.readFileSync(script, 'utf8'))}</script>`;
   } else {
+    values.WASM_DATA = '';
     values.PROGRAM = `<script src="${path.basename(script)}" async></script>`;
   }
   fs.writeFileSync(out, fill(fs.readFileSync(template, 'utf8'), values));
