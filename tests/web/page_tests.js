@@ -140,6 +140,16 @@ const kScenarios = [
     equal(errors, [], 'errors');
   }],
 
+  ['without Uint8Array.fromBase64 (browsers before it) the page unpacks its program all the same', async ({context, site, errors}) => {
+    const page = await context.newPage();
+    watch(page, errors);
+    await page.evaluateOnNewDocument(() => { delete Uint8Array.fromBase64; });
+    await page.goto('file://' + path.join(site, 'quelmire.html'));
+    await ready(page);
+    equal(await evaluateDamages(page, '7', '256', '512'), '0.28', 'Duration after Evaluate Damages');
+    equal(errors, [], 'errors');
+  }],
+
   ['served, quelmire.html is one request until it is ready; the favicon is never fetched', async ({context, site, split, errors}) => {
     for (const [root, entry, before, favicons] of [
       [site, 'quelmire.html', [], 0],
@@ -397,6 +407,18 @@ const kScenarios = [
     equal(errors, [], 'errors');
   }],
 ];
+
+kScenarios.push(
+  ['the shipped folder: its README names every file in it and how to open and host it; the licence', async ({site}) => {
+    const readme = fs.readFileSync(path.join(site, 'README.txt'), 'utf8');
+    const files = fs.readdirSync(site).sort();
+    equal(files.filter((f) => !readme.includes(f)), [], 'files the README does not name');
+    check(/Opening it[\s\S]*quelmire\.html/.test(readme) && /Putting it on a web site/.test(readme),
+          'how to open it and how to host it');
+    equal(fs.readFileSync(path.join(site, 'LICENSE.txt'), 'utf8'),
+          fs.readFileSync(path.join(__dirname, '..', '..', 'LICENSE'), 'utf8'), 'the licence');
+  }],
+);
 
 // Colours read from the page: each mode's window, field and text, and what must stay apart.
 async function colours(page) {
