@@ -297,12 +297,17 @@ mergeInto(LibraryManager.library, {
         item.className = 'qm-item';
         item.setAttribute('role', 'menuitem');
         item.tabIndex = -1;
-        QM.mnemonicText(item, entry.text.split('\t')[0]);
-        if (entry.text.indexOf('\t') >= 0) {
+        // One text, its mnemonic underlined inside it, so that it reads as one word.
+        var label = document.createElement('span');
+        label.className = 'qm-label';
+        QM.mnemonicText(label, entry.text.split('\t')[0]);
+        item.append(label);
+        var keys = entry.text.split('\t')[1];
+        if (keys && QM.kTakenKeys.indexOf(keys) < 0) {
           var accel = document.createElement('span');
           accel.className = 'qm-accel';
           accel.setAttribute('aria-hidden', 'true');
-          accel.textContent = entry.text.split('\t')[1];
+          accel.textContent = keys;
           item.append(accel);
         }
         item.mnemonic = QM.mnemonicOf(entry.text);
@@ -341,6 +346,9 @@ mergeInto(LibraryManager.library, {
         document.addEventListener('mousedown', QM.outsideMenu, true);
       });
     },
+    // Keys that a browser or the window manager under it takes before the page sees them: the
+    // page handles them when they come, but shows them in no menu.
+    kTakenKeys: ['Alt+F4'],
     openMenuByKey: function(win) {
       var r = win.client.getBoundingClientRect();
       QM.openMenu(win, r.left, r.top, true);
@@ -477,6 +485,30 @@ mergeInto(LibraryManager.library, {
       return source.url;
     },
 
+    // A press anywhere but on a control of the active window (the background, a caption and its
+    // buttons, a window disabled under a box) leaves the focus where it is, in the active window,
+    // as on the desktop; the menu's own presses are the menu's.
+    keepFocus: function(event) {
+      if (QM.menu && QM.menu.element.contains(event.target)) return;
+      var active = QM.activeWindow();
+      if (!active) return;
+      var control = event.target.closest && event.target.closest('input, button');
+      if (control && active.client.contains(control)) return;
+      event.preventDefault();
+      if (!active.frame.contains(document.activeElement)) QM.focusWindow(active);
+    },
+    // The window that takes input: the last shown that no box disables.
+    activeWindow: function() {
+      var shown = Object.keys(QM.windows).map(function(id) { return QM.windows[id]; })
+                      .filter(function(w) { return w.shown && !w.frame.inert; });
+      return shown[shown.length - 1] || null;
+    },
+    focusWindow: function(win) {
+      var focus = win.lastFocus && document.contains(win.lastFocus) ? win.lastFocus : null;
+      var first = QM.tabStops(win)[0];
+      if (focus) focus.focus(); else if (first) first.focus();
+    },
+
     refitAll: function() {
       Object.keys(QM.windows).forEach(function(id) {
         if (QM.windows[id].shown) QM.refit(QM.windows[id]);
@@ -495,6 +527,7 @@ mergeInto(LibraryManager.library, {
     QM.kIdCancel = idCancel;
     QM.desktop = document.getElementById('qm-desktop') || document.body;
     window.addEventListener('resize', QM.refitAll);
+    document.addEventListener('mousedown', QM.keepFocus, true);
     // A system command or a command to the program's main window, as the window system sends
     // one (scripts and tests); it goes through the queue as every other input does.
     var toMain = function(message, wParam) {
