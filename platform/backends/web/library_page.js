@@ -206,11 +206,14 @@ mergeInto(LibraryManager.library, {
       win.frame.style.top = y + 'px';
     },
     // A window taller than the viewport starts at its top, for the desktop to scroll; in the
-    // narrow layout a box over its owner opens in the part of the desktop in view.
+    // narrow layout a box centred over an owner taller than the view is moved into the part of
+    // the desktop in view.
     keepTop: function(win) {
       var area = QM.area();
       var frame = win.frame;
-      if (win.owner && frame.classList.contains('qm-narrow')) {
+      var y = parseFloat(frame.style.top) - QM.desktop.scrollTop;
+      var inView = y >= 0 && y + frame.offsetHeight <= window.innerHeight;
+      if (win.owner && frame.classList.contains('qm-narrow') && !inView) {
         var top = QM.desktop.scrollTop + Math.max(0, (window.innerHeight - frame.offsetHeight) / 2);
         QM.move(win, area[0], Math.round(Math.max(QM.desktop.scrollTop + area[1], top)));
       }
@@ -434,7 +437,7 @@ mergeInto(LibraryManager.library, {
           if (hit) { event.preventDefault(); hit.click(); }
         }
       });
-      document.body.append(menu);
+      QM.desktop.append(menu);  // inside the page's main landmark, shown above it
       var width = menu.offsetWidth, height = menu.offsetHeight;
       menu.style.left = Math.max(0, Math.min(x, document.documentElement.clientWidth - width)) + 'px';
       menu.style.top = Math.max(0, Math.min(y, window.innerHeight - height)) + 'px';
