@@ -296,7 +296,7 @@ async function freshPage(browser, url, errors, viewport = {width: 1280, height: 
 
 async function screenshots(browser, url, dir) {
   const errors = [];
-  const page = await freshPage(browser, url, errors, {width: 760, height: 300});
+  const page = await freshPage(browser, url, errors, {width: 880, height: 300});
   await typeInto(page, 'Param', '75');
   await typeInto(page, 'Min. Value', '256');
   await typeInto(page, 'Max. Value', '512');
