@@ -12,58 +12,11 @@
 'use strict';
 
 const fs = require('fs');
-const http = require('http');
 const os = require('os');
 const path = require('path');
+const {requireBrowser, serve, check, equal, runScenarios, watch} = require('./page_harness.js');
 
-const kChromium = process.env.QUELMIRE_CHROMIUM || '/usr/bin/chromium';
-// Without the browser or its driver the test is skipped (77), except under CI, where a skip would
-// hide that nothing ran.
-const skip = (why) => {
-  console.log(`${why}: ${process.env.CI ? 'failed, as CI must run it' : 'skipped'}`);
-  process.exit(process.env.CI ? 1 : 77);
-};
-let puppeteer;
-try {
-  puppeteer = require('puppeteer-core');
-} catch (error) {
-  skip('puppeteer-core is not installed (scripts/wasm-check installs it)');
-}
-if (!fs.existsSync(kChromium)) skip(`no browser at ${kChromium} (Debian: chromium)`);
-
-const kTypes = {
-  '.html': 'text/html; charset=utf-8',
-  '.js': 'text/javascript',
-  '.wasm': 'application/wasm',
-  '.ico': 'image/x-icon',
-  '.png': 'image/png',
-  '.webmanifest': 'application/manifest+json',
-};
-
-// A static server for one folder on a free port of 127.0.0.1; `headers` are added to every answer.
-// It counts the requests for each path.
-function serve(root, headers = {}) {
-  const requests = {};
-  const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
-    requests[name] = (requests[name] || 0) + 1;
-    const file = path.join(root, name.endsWith('/') ? name + 'index.html' : name);
-    if (!file.startsWith(root) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, {'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
-                             ...headers});
-    fs.createReadStream(file).pipe(response);
-  });
-  return new Promise((resolve) => {
-    server.listen(0, '127.0.0.1', () => {
-      server.url = `http://127.0.0.1:${server.address().port}/`;
-      server.requests = requests;
-      resolve(server);
-    });
-  });
-}
+const [puppeteer] = requireBrowser('puppeteer-core');
 
 // A copy of a site without some of its files.
 function siteWithout(root, ...names) {
@@ -72,16 +25,6 @@ function siteWithout(root, ...names) {
     if (!names.includes(name)) fs.copyFileSync(path.join(root, name), path.join(copy, name));
   }
   return copy;
-}
-
-class Failure extends Error {}
-function check(condition, what) {
-  if (!condition) throw new Failure(what);
-}
-function equal(actual, expected, what) {
-  if (JSON.stringify(actual) !== JSON.stringify(expected)) {
-    throw new Failure(`${what}: ${JSON.stringify(actual)}, expected ${JSON.stringify(expected)}`);
-  }
 }
 
 const ready = (page, timeout = 10000) =>
@@ -494,46 +437,14 @@ kScenarios.push(
   }],
 );
 
-function watch(page, errors) {
-  page.on('pageerror', (e) => errors.push(`page error: ${e.message}`));
-  page.on('console', (m) => {
-    if (m.type() === 'error') errors.push(`console: ${m.text()}`);
-  });
-}
-
 async function main() {
   const [site, split] = process.argv.slice(2).map((p) => path.resolve(p));
   if (!split) {
     console.error('usage: node page_tests.js SITE SPLIT_SITE');
     process.exit(2);
   }
-  const args = ['--disable-gpu', '--disable-background-networking', '--disable-component-update',
-                '--disable-sync', '--no-first-run', '--headless=new'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'quelmire-chromium-'));
-  const browser = await puppeteer.launch({executablePath: kChromium, headless: false, args,
-                                          userDataDir, defaultViewport: {width: 1280, height: 800}});
-  let passed = 0, failed = 0;
-  try {
-    for (const [name, run] of kScenarios) {
-      const context = await browser.createBrowserContext();
-      const errors = [];
-      try {
-        await run({browser, context, site, split, errors});
-        ++passed;
-        console.log(`ok   ${name}`);
-      } catch (error) {
-        ++failed;
-        console.log(`FAIL ${name}\n     ${error.message}`);
-      }
-      await context.close();
-    }
-  } finally {
-    await browser.close();
-    fs.rmSync(userDataDir, {recursive: true, force: true});
-  }
-  console.log(`${passed} passed, ${failed} failed`);
-  process.exit(failed === 0 ? 0 : 1);
+  process.exit(await runScenarios(puppeteer, kScenarios.map(([name, run]) => [
+    name, ({browser, context}) => run({browser, context, site, split, errors: []})])));
 }
 
 main().catch((error) => {

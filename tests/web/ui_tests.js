@@ -12,52 +12,11 @@
 'use strict';
 
 const fs = require('fs');
-const http = require('http');
-const os = require('os');
 const path = require('path');
 const {runScenario} = require('./behaviour_table.js');
+const {requireBrowser, serve, check, equal, runScenarios, watch} = require('./page_harness.js');
 
-const kChromium = process.env.QUELMIRE_CHROMIUM || '/usr/bin/chromium';
-// Without the browser or its packages the test is skipped (77), except under CI.
-const skip = (why) => {
-  console.log(`${why}: ${process.env.CI ? 'failed, as CI must run it' : 'skipped'}`);
-  process.exit(process.env.CI ? 1 : 77);
-};
-let puppeteer, axePath;
-try {
-  puppeteer = require('puppeteer-core');
-  axePath = require.resolve('axe-core/axe.min.js');
-} catch (error) {
-  skip('puppeteer-core or axe-core is not installed (scripts/wasm-check installs them)');
-}
-if (!fs.existsSync(kChromium)) skip(`no browser at ${kChromium} (Debian: chromium)`);
-
-const kTypes = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
-                '.wasm': 'application/wasm', '.png': 'image/png',
-                '.webmanifest': 'application/manifest+json'};
-function serve(root) {
-  const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
-    const file = path.join(root, name.endsWith('/') ? name + 'index.html' : name);
-    if (!file.startsWith(root) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, {'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream'});
-    fs.createReadStream(file).pipe(response);
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
-class Failure extends Error {}
-function check(condition, what) {
-  if (!condition) throw new Failure(what);
-}
-function equal(actual, expected, what) {
-  if (JSON.stringify(actual) !== JSON.stringify(expected)) {
-    throw new Failure(`${what}: ${JSON.stringify(actual)}, expected ${JSON.stringify(expected)}`);
-  }
-}
+const [puppeteer, axePath] = requireBrowser('puppeteer-core', 'axe-core/axe.min.js');
 
 // The viewports: a phone as it reports itself, a small phone, a desktop.
 const kPhone = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
@@ -70,8 +29,7 @@ async function open(context, viewport, before) {
   const page = await context.newPage();
   await page.setViewport(viewport);
   page.errors = [];
-  page.on('pageerror', (e) => page.errors.push(`page error: ${e.message}`));
-  page.on('console', (m) => { if (m.type() === 'error') page.errors.push(`console: ${m.text()}`); });
+  watch(page, page.errors);
   if (before) await page.evaluateOnNewDocument(before);
   await page.goto(url);
   await page.waitForSelector('html[data-ready="true"]', {timeout: 10000});
@@ -343,21 +301,13 @@ async function main() {
     console.error('usage: node ui_tests.js SITE [--table FILE] [--screenshots DIR]');
     process.exit(2);
   }
-  const root = path.resolve(args[0]);
-  const server = await serve(root);
-  url = `http://127.0.0.1:${server.address().port}/quelmire.html`;
-  const launchArgs = ['--disable-gpu', '--disable-background-networking',
-                      '--disable-component-update', '--disable-sync', '--no-first-run',
-                      '--headless=new'];
-  if (process.getuid && process.getuid() === 0) launchArgs.push('--no-sandbox');
-  const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'quelmire-chromium-'));
-  const browser = await puppeteer.launch({executablePath: kChromium, headless: false,
-                                          args: launchArgs, userDataDir, defaultViewport: null});
+  const server = await serve(path.resolve(args[0]));
+  url = server.url + 'quelmire.html';
   // The behaviour suite's table once more, on the phone's narrow layout.
   const all = table.scenarios.map((scenario) => [
     `on the phone: ${scenario.name}: ${scenario.what}`,
     async ({context}) => {
-      await context.overridePermissions(url.replace(/\/quelmire\.html$/, ''),
+      await context.overridePermissions(server.url.slice(0, -1),
                                         ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
       const page = await open(context, kPhone);
       check(await page.$eval('.qm-window', (f) => f.classList.contains('qm-narrow')), 'narrow');
@@ -365,32 +315,14 @@ async function main() {
       equal(page.errors, [], 'errors');
       await page.close();
     }]).concat(kScenarios);
-  let passed = 0, failed = 0;
-  try {
-    for (const [name, run] of all) {
-      const context = await browser.createBrowserContext();
-      try {
-        await run({context});
-        ++passed;
-        console.log(`ok   ${name}`);
-      } catch (error) {
-        ++failed;
-        console.log(`FAIL ${name}\n     ${error.message}`);
-      }
-      await context.close();
-    }
-    if (shotDir) {
-      const context = await browser.createBrowserContext();
-      await screenshots(context, shotDir);
-      await context.close();
-    }
-  } finally {
-    server.close();
-    await browser.close();
-    fs.rmSync(userDataDir, {recursive: true, force: true});
-  }
-  console.log(`${passed} passed, ${failed} failed`);
-  process.exit(failed === 0 ? 0 : 1);
+  const status = await runScenarios(puppeteer, all, async (browser) => {
+    if (!shotDir) return;
+    const context = await browser.createBrowserContext();
+    await screenshots(context, shotDir);
+    await context.close();
+  });
+  server.close();
+  process.exit(status);
 }
 
 main().catch((error) => {
