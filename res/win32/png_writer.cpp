@@ -10,8 +10,9 @@ namespace rcgen {
 namespace {
 
 void PutBig32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-  for (int shift = 24; shift >= 0; shift -= 8)
+  for (int shift = 24; shift >= 0; shift -= 8) {
     out.push_back(static_cast<std::uint8_t>(value >> shift));
+  }
 }
 
 void Chunk(std::vector<std::uint8_t>& out, std::string_view type,
@@ -76,8 +77,9 @@ std::vector<std::uint8_t> PngFile(const IndexedImage& image, int factor) {
   header.insert(header.end(), {8, 3, 0, 0, 0});  // 8-bit indices, palette, deflate, no interlace
   Chunk(out, "IHDR", header);
   std::vector<std::uint8_t> palette;
-  for (const Rgb& colour : image.palette)
+  for (const Rgb& colour : image.palette) {
     palette.insert(palette.end(), {colour.red, colour.green, colour.blue});
+  }
   Chunk(out, "PLTE", palette);
   if (anyTransparent) Chunk(out, "tRNS", alpha);
   Chunk(out, "IDAT", packed);

@@ -24,8 +24,9 @@ int main(int argc, char** argv) {
     for (int i = 2; i < argc; ++i) {
       const int size = std::atoi(argv[i]);
       const res::IconImage* drawn = res::DrawnImageFor(*group, size);
-      if (drawn == nullptr)
+      if (drawn == nullptr) {
         throw std::runtime_error("no drawn image divides " + std::string(argv[i]));
+      }
       const rcgen::IndexedImage image = rcgen::ReadXpm(drawn->xpm, 256);
       const std::vector<std::uint8_t> png = rcgen::PngFile(image, size / drawn->width);
       const std::string path = std::string(argv[1]) + "/icon-" + std::to_string(size) + ".png";
