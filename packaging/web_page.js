@@ -32,6 +32,15 @@ function scriptText(text) {
   return text.replace(/<\/(script)/gi, '<\\/$1');
 }
 
+// The template without what only its reader needs: comments (HTML, CSS, and JavaScript comments on
+// lines of their own) and indentation.
+function compact(template) {
+  return template.replace(/<!--[\s\S]*?-->\n?/g, '')
+      .replace(/\/\*[\s\S]*?\*\/\n?/g, '')
+      .replace(/^[ \t]*\/\/.*\n/gm, '')
+      .replace(/^[ \t]+/gm, '');
+}
+
 function page(args) {
   const [template, manifestPath, script, favicon, out, ...options] = args;
   const at = options.indexOf('--single-file');
@@ -53,7 +62,7 @@ function page(args) {
     values.WASM_DATA = '';
     values.PROGRAM = `<script src="${path.basename(script)}" async></script>`;
   }
-  fs.writeFileSync(out, fill(fs.readFileSync(template, 'utf8'), values));
+  fs.writeFileSync(out, fill(compact(fs.readFileSync(template, 'utf8')), values));
 }
 
 function worker(args) {

@@ -49,6 +49,9 @@ def main():
         print(f"Quelmire: port {first} is in use, serving on {port} instead")
     print(f"Quelmire: http://127.0.0.1:{port}/{page}  (Ctrl+C stops it)", flush=True)
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
+    # Ctrl+C stops it even where it was started with SIGINT ignored (from a script, in the
+    # background).
+    signal.signal(signal.SIGINT, signal.default_int_handler)
     try:
         server.serve_forever()
     except KeyboardInterrupt:

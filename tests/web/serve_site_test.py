@@ -28,10 +28,12 @@ def free_port():
 class Server:
     """The server started on a port, read until its address line."""
 
-    def __init__(self, port, *options):
+    def __init__(self, port, *options, sigint_ignored=False):
+        # A script's background job starts with SIGINT ignored.
+        ignore = (lambda: signal.signal(signal.SIGINT, signal.SIG_IGN)) if sigint_ignored else None
         self.process = subprocess.Popen(
             [sys.executable, SERVER, SITE, str(port), "quelmire.html", *options],
-            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, preexec_fn=ignore)
         self.lines = []
         while True:
             line = self.process.stdout.readline()
@@ -77,22 +79,25 @@ class ServeSiteTest(unittest.TestCase):
                 server.stop()
 
     def test_quiet_with_the_page_types_and_ctrl_c_ends_it(self):
-        port = free_port()
-        server = Server(port)
-        self.assertEqual(server.lines, [f"Quelmire: http://127.0.0.1:{port}/quelmire.html  "
-                                        "(Ctrl+C stops it)"])
-        types = {}
-        for name in ["quelmire.html", "manifest.webmanifest", "sw.js", "icon-192.png"]:
-            with urllib.request.urlopen(f"http://127.0.0.1:{port}/{name}", timeout=10) as answer:
-                types[name] = answer.headers.get_content_type()
-        self.assertEqual(types, {"quelmire.html": "text/html",
-                                 "manifest.webmanifest": "application/manifest+json",
-                                 "sw.js": "text/javascript", "icon-192.png": "image/png"})
-        time.sleep(0.2)
-        status, out, err = server.stop(signal.SIGINT)
-        self.assertEqual(status, 0)
-        self.assertEqual(out, "Quelmire: stopped\n")
-        self.assertEqual(err, "", "nothing logged for the requests, no traceback")
+        for sigint_ignored in (False, True):
+            with self.subTest(sigint_ignored=sigint_ignored):
+                port = free_port()
+                server = Server(port, sigint_ignored=sigint_ignored)
+                self.assertEqual(server.lines, [f"Quelmire: http://127.0.0.1:{port}/quelmire.html  "
+                                                "(Ctrl+C stops it)"])
+                types = {}
+                for name in ["quelmire.html", "manifest.webmanifest", "sw.js", "icon-192.png"]:
+                    with urllib.request.urlopen(f"http://127.0.0.1:{port}/{name}",
+                                                timeout=10) as answer:
+                        types[name] = answer.headers.get_content_type()
+                self.assertEqual(types, {"quelmire.html": "text/html",
+                                         "manifest.webmanifest": "application/manifest+json",
+                                         "sw.js": "text/javascript", "icon-192.png": "image/png"})
+                time.sleep(0.2)
+                status, out, err = server.stop(signal.SIGINT)
+                self.assertEqual(status, 0)
+                self.assertEqual(out, "Quelmire: stopped\n")
+                self.assertEqual(err, "", "nothing logged for the requests, no traceback")
 
 
 if __name__ == "__main__":
