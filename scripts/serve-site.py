@@ -27,6 +27,15 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
+class QuietServer(http.server.ThreadingHTTPServer):
+    """A browser that stops a request (a reload, a closed tab) is no error worth a traceback."""
+
+    def handle_error(self, request, client_address):
+        error = sys.exc_info()[1]
+        if not isinstance(error, ConnectionError):
+            print(f"Quelmire: a request from {client_address[0]} failed: {error}", file=sys.stderr)
+
+
 def main():
     folder, port, page = sys.argv[1], int(sys.argv[2]), sys.argv[3]
     any_port = "--any-port" in sys.argv[4:]
@@ -34,7 +43,7 @@ def main():
     first = port
     while True:
         try:
-            server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
+            server = QuietServer(("127.0.0.1", port), handler)
             break
         except OSError as error:
             if error.errno != errno.EADDRINUSE:
