@@ -81,6 +81,25 @@ install_web_test_packages() {
   fi
 }
 
+# Filters a Ninja build's output on its way to the terminal: the "[done/total] what" lines become
+# one line of progress (rewritten in place on a terminal, every tenth of the way elsewhere), and
+# everything else, the compiler's warnings and errors and Ninja's own words, passes unchanged.
+# Fails when the build does (set -o pipefail).
+build_progress() {
+  local tty=0
+  [ -t 1 ] && tty=1
+  LC_ALL=C awk -v tty="$tty" '
+    /^\[[0-9]+\/[0-9]+\] / {
+      split(substr($1, 2, length($1) - 2), n, "/")
+      step = int(10 * n[1] / n[2])
+      if (tty) { printf "\r  %d of %d steps", n[1], n[2]; fflush(); open = 1 }
+      else if (step > shown || n[1] == n[2]) { printf "  %d of %d steps\n", n[1], n[2]; shown = step }
+      next
+    }
+    { if (open) { printf "\n"; open = 0 } print; fflush() }
+    END { if (open) printf "\n" }'
+}
+
 # Configures and builds one preset.
 build_preset() {
   cmake --preset "$1" >/dev/null
