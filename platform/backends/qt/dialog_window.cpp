@@ -73,6 +73,11 @@ DialogWindow::DialogWindow(const res::ResourceModule& module, const res::DialogT
   setWindowTitle(QString::fromUtf8(dialog.caption));
   const QScreen* placedOn = owner != nullptr ? owner->screen() : screen();
   setFont(FontFittingScreen(dialog, placedOn));
+  // The controls' first layout of their text (an edit's, as it is built) is in the application's
+  // font: made the dialog's, it is the one font engine Qt loads.
+  if (QApplication::font() != font()) {
+    QApplication::setFont(font());
+  }
   m_fontShrink = font().pointSizeF() / DialogFont(dialog).pointSizeF();
   if ((dialog.style & res::kSystemMenu) != 0) {
     m_systemMenu = std::make_unique<MenuObject>(sink);
