@@ -139,6 +139,17 @@ void PlaceWindow(HWND window, seam::MessageSink& sink) {
   GetMonitorInfoW(MonitorFromWindow(owner != nullptr ? owner : window, MONITOR_DEFAULTTONEAREST),
                   &monitor);
   query.workArea = SeamRect(monitor.rcWork);
+  if (owner == nullptr) {
+    // A window of its own opens centred on the work area, as Qt opens a dialog without a parent:
+    // the template's origin would put it in the screen's corner.
+    const int width = frame.right - frame.left;
+    const int height = frame.bottom - frame.top;
+    const RECT& area = monitor.rcWork;
+    query.frame.left = area.left + (area.right - area.left - width) / 2;
+    query.frame.top = area.top + (area.bottom - area.top - height) / 2;
+    query.frame.right = query.frame.left + width;
+    query.frame.bottom = query.frame.top + height;
+  }
   const seam::Point place = sink.Place(query);
   SetWindowPos(window, nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
