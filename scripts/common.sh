@@ -55,10 +55,11 @@ ensure_packages() {
 }
 
 # What building the program needs, with a font for the window to lay its text out in, libxcb for
-# the X11 side of the keyboard handling, and Qt's Wayland plugin for running it natively in a
-# Wayland session.
+# the X11 side of the keyboard handling, Qt's Wayland plugin for running it natively in a
+# Wayland session, and Qt's SVG image plug-in, which draws the icon above its drawn sizes (the
+# icon theme's, the About box's at a high scale).
 BUILD_PACKAGES=(build-essential cmake ninja-build qt6-base-dev qt6-qpa-plugins qt6-wayland libgl-dev
-  libxcb1-dev fonts-dejavu-core)
+  libxcb1-dev fonts-dejavu-core libqt6svg6)
 
 # What the WebAssembly build and its tests need: Debian's emscripten (with its Node and acorn), a
 # compiler for the build machine, GoogleTest's sources, and the browser with a font for the page.
