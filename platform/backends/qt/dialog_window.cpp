@@ -73,11 +73,6 @@ DialogWindow::DialogWindow(const res::ResourceModule& module, const res::DialogT
   setWindowTitle(QString::fromUtf8(dialog.caption));
   const QScreen* placedOn = owner != nullptr ? owner->screen() : screen();
   setFont(FontFittingScreen(dialog, placedOn));
-  // The controls' first layout of their text (an edit's, as it is built) is in the application's
-  // font: made the dialog's, it is the one font engine Qt loads.
-  if (QApplication::font() != font()) {
-    QApplication::setFont(font());
-  }
   m_fontShrink = font().pointSizeF() / DialogFont(dialog).pointSizeF();
   if ((dialog.style & res::kSystemMenu) != 0) {
     m_systemMenu = std::make_unique<MenuObject>(sink);
@@ -91,7 +86,15 @@ DialogWindow::DialogWindow(const res::ResourceModule& module, const res::DialogT
     auto* titleBar = new DialogTitleBar(this, dialog);
     titleBar->setGeometry(0, 0, client.width(), m_clientTop);
   }
-  BuildControls(module, dialog, units);
+  {
+    // The controls' first layout of their text (an edit's, as it is built) is in the application's
+    // font: the dialog's while they are built, so that Qt loads one font engine, and the desktop's
+    // again after, for the boxes and dialogs to come.
+    const QFont desktopFont = QApplication::font();
+    QApplication::setFont(font());
+    BuildControls(module, dialog, units);
+    QApplication::setFont(desktopFont);
+  }
   // Alt+Space opens the system menu wherever the focus is, before a focused button could take the
   // space as a press.
   auto* systemMenuKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
