@@ -307,7 +307,7 @@ class LayoutAndAccessTest : public QObject {
       for (const res::IconImage& drawn : group.images) {
         if (side % drawn.width == 0) {
           QVERIFY2(made != Argb(QImage(drawn.xpm).scaled(side, side, Qt::IgnoreAspectRatio,
-                                                          Qt::FastTransformation)),
+                                                         Qt::FastTransformation)),
                    qPrintable(QStringLiteral("%1 pixels enlarge the %2-pixel image")
                                   .arg(side)
                                   .arg(drawn.width)));
