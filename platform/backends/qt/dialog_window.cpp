@@ -83,7 +83,9 @@ DialogWindow::DialogWindow(const res::ResourceModule& module, const res::DialogT
   if ((windowFlags() & Qt::FramelessWindowHint) != 0) {
     m_clientTop = DialogTitleBar::HeightFor(font());
     resize(client.width(), client.height() + m_clientTop);
-    auto* titleBar = new DialogTitleBar(this, dialog);
+    auto* titleBar = new DialogTitleBar(this, dialog.style, [this] {
+      m_sink.Deliver(seam::message::kSysCommand, seam::kSystemClose, 0);
+    });
     titleBar->setGeometry(0, 0, client.width(), m_clientTop);
   }
   {
