@@ -23,25 +23,26 @@ target_link_libraries(quelmire_assertions PRIVATE quelmire_ui quelmire_entry)
 target_link_options(quelmire_assertions PRIVATE -sASSERTIONS=1)
 
 # The favicon (16 and 32 pixels) from the icon's images, written by the Windows resource generator
-# built for the build machine, and the manifest's PNG icons, by its PNG writer.
+# built for the build machine; the manifest's PNG icons, at the sizes a phone asks for, rendered
+# from the icon's scalable drawing by librsvg.
+find_program(QUELMIRE_RSVG rsvg-convert NO_CMAKE_FIND_ROOT_PATH REQUIRED
+             DOC "librsvg's converter (Debian: librsvg2-bin), for the manifest's icons")
+set(icon_drawing ${PROJECT_SOURCE_DIR}/res/icon/quelmire.svg)
 find_program(QUELMIRE_HOST_CXX NAMES c++ g++ clang++ NO_CMAKE_FIND_ROOT_PATH REQUIRED
              DOC "The build machine's C++ compiler, for the icon writer")
 include(ExternalProject)
 quelmire_layer_include_dir(quelmire_res res_binary_dir)  # where res/version.h is
 set(host_dir ${CMAKE_CURRENT_BINARY_DIR}/icon-writer)
 set(generator ${host_dir}/quelmire_make_resources${CMAKE_HOST_EXECUTABLE_SUFFIX})
-set(icon_writer ${host_dir}/quelmire_make_web_icons${CMAKE_HOST_EXECUTABLE_SUFFIX})
 ExternalProject_Add(quelmire_host_icon_writer
   SOURCE_DIR ${PROJECT_SOURCE_DIR}/res/win32/generator
   BINARY_DIR ${host_dir}
   CMAKE_ARGS -DCMAKE_CXX_COMPILER=${QUELMIRE_HOST_CXX} -DCMAKE_BUILD_TYPE=Release
              -DQUELMIRE_WERROR=${QUELMIRE_WERROR} -DQUELMIRE_VERSION_DIR=${res_binary_dir}
-             -DQUELMIRE_WEB_ICONS=ON
   BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target quelmire_make_resources
-                                                             quelmire_make_web_icons
   INSTALL_COMMAND ""
   BUILD_ALWAYS ON
-  BUILD_BYPRODUCTS ${generator} ${icon_writer})
+  BUILD_BYPRODUCTS ${generator})
 set(icon_dir ${CMAKE_CURRENT_BINARY_DIR}/icon)
 add_custom_command(
   OUTPUT ${icon_dir}/quelmire.ico
@@ -53,12 +54,17 @@ set(web_icons "")
 foreach(size IN LISTS web_icon_sizes)
   list(APPEND web_icons ${icon_dir}/icon-${size}.png)
 endforeach()
+set(render_icons "")
+foreach(size IN LISTS web_icon_sizes)
+  list(APPEND render_icons COMMAND ${QUELMIRE_RSVG} --width ${size} --height ${size}
+       --output ${icon_dir}/icon-${size}.png ${icon_drawing})
+endforeach()
 add_custom_command(
   OUTPUT ${web_icons}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${icon_dir}
-  COMMAND ${icon_writer} ${icon_dir} ${web_icon_sizes}
-  DEPENDS quelmire_host_icon_writer ${icon_writer}
-  COMMENT "Writing the manifest's icons from the icon's images")
+  ${render_icons}
+  DEPENDS ${icon_drawing}
+  COMMENT "Rendering the manifest's icons from the icon's drawing")
 add_custom_target(quelmire_favicon DEPENDS ${icon_dir}/quelmire.ico ${web_icons})
 set(QUELMIRE_WEB_FAVICON ${icon_dir}/quelmire.ico CACHE INTERNAL "The site's favicon")
 
@@ -122,7 +128,7 @@ add_custom_command(
   COMMAND ${QUELMIRE_NODE} ${page_maker} worker ${site_sources}/sw.js ${site_dir}/sw.js
           quelmire.html ${site_extras}
   DEPENDS ${site_dir}/quelmire.html ${site_sources}/sw.js ${site_sources}/redirect.html
-          ${web_manifest} ${web_icons} ${page_maker} ${CMAKE_CURRENT_SOURCE_DIR}/web-readme.txt
+          ${web_manifest} ${web_icons} ${icon_drawing} ${page_maker} ${CMAKE_CURRENT_SOURCE_DIR}/web-readme.txt
           ${PROJECT_SOURCE_DIR}/LICENSE
   COMMENT "Adding the manifest, its icons, the service worker, the README and the licence")
 add_custom_target(quelmire_site_extras ALL DEPENDS ${site_dir}/sw.js)

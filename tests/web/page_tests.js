@@ -287,40 +287,44 @@ const kScenarios = [
             'the page\'s theme colour is the manifest\'s');
       const installability = await session.send('Page.getInstallabilityErrors');
       equal(installability.installabilityErrors, [], 'installability errors');
-      // Each icon at its stated size, and, sampled at the middle of each block, the 32-pixel
-      // drawn image of the favicon that the page holds.
+      // Each icon at its stated size, and, brought down to 32 pixels, the drawn 32-pixel image of
+      // the favicon that the page holds: the same shape (opaque where it is) in the same colours.
       for (const icon of data.icons) {
-        const result = await page.evaluate(async (src, sizes) => {
+        const result = await page.evaluate(async (src) => {
           const load = (url) => new Promise((resolve, reject) => {
             const image = new Image();
             image.onload = () => resolve(image);
             image.onerror = reject;
             image.src = url;
           });
-          const png = await load(src);
+          const icon = await load(src);
           const ico = await load(document.querySelector('link[rel="icon"]:not([type])').href);
-          const pixels = (image, size) => {
+          const pixels = (image) => {
             const canvas = document.createElement('canvas');
-            canvas.width = canvas.height = size;
+            canvas.width = canvas.height = 32;
             const c = canvas.getContext('2d');
-            c.drawImage(image, 0, 0);
-            return c.getImageData(0, 0, size, size).data;
+            c.drawImage(image, 0, 0, 32, 32);
+            return c.getImageData(0, 0, 32, 32).data;
           };
-          const side = Number(sizes.split('x')[0]);
-          const big = pixels(png, side), drawn = pixels(ico, 32);
-          const block = side / 32;
-          let differ = 0;
-          for (let y = 0; y < 32; ++y) {
-            for (let x = 0; x < 32; ++x) {
-              const at = ((y * block + block / 2) * side + (x * block + block / 2)) * 4;
-              for (let k = 0; k < 4; ++k) if (big[at + k] !== drawn[(y * 32 + x) * 4 + k]) ++differ;
+          const small = pixels(icon), drawn = pixels(ico);
+          let shapeAgrees = 0, colour = 0, both = 0;
+          for (let i = 0; i < 32 * 32 * 4; i += 4) {
+            const a = small[i + 3] > 127, b = drawn[i + 3] > 127;
+            if (a === b) ++shapeAgrees;
+            if (a && b) {
+              ++both;
+              for (let k = 0; k < 3; ++k) colour += Math.abs(small[i + k] - drawn[i + k]);
             }
           }
-          return {width: png.naturalWidth, height: png.naturalHeight, differ, transparentCorner: big[3] === 0};
-        }, new URL(icon.src, manifest.url).href, icon.sizes);
-        equal(`${result.width}x${result.height}`, icon.sizes, `${icon.src} size`);
-        equal(result.differ, 0, `${icon.src}: values unlike the drawn icon`);
+          return {width: icon.naturalWidth, height: icon.naturalHeight,
+                  shape: shapeAgrees / 1024, colour: colour / Math.max(1, both * 3),
+                  transparentCorner: small[3] === 0};
+        }, new URL(icon.src, manifest.url).href);
+        if (icon.sizes !== 'any') equal(`${result.width}x${result.height}`, icon.sizes, `${icon.src} size`);
+        check(result.shape >= 0.9, `${icon.src}: the drawn icon's shape (${result.shape.toFixed(3)} of the pixels agree)`);
+        check(result.colour <= 40, `${icon.src}: the drawn icon's colours (off by ${result.colour.toFixed(1)} on average)`);
         check(result.transparentCorner, `${icon.src}: transparent background`);
+        console.log(`     ${icon.src}: shape ${result.shape.toFixed(3)}, colour ${result.colour.toFixed(1)}`);
       }
       equal(errors, [], 'errors');
       await page.close();
