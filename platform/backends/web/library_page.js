@@ -1,6 +1,8 @@
-// The page side of the web backend: dialogs as DOM elements placed in dialog units from the page
-// font's metrics, their keyboard (tab order, Enter, Esc, mnemonics, the digits-only edits), the
-// system menu, modal boxes, the favicon and the page title. What the user does becomes a message in
+// The page side of the web backend: dialogs as DOM elements, their group boxes holding their
+// controls, placed in dialog units from the page font's metrics or, on a screen too narrow for
+// the template, in one column at the page's font size; their keyboard (tab order, Enter, Esc,
+// mnemonics, the digits-only edits) and the focus kept in the active window, the system menu,
+// modal boxes, the favicon and the page title. What the user does becomes a message in
 // one queue, which the program takes one at a time through qm_next_message, its one asynchronous
 // import: nothing here calls into the program.
 mergeInto(LibraryManager.library, {
