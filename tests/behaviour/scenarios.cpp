@@ -136,7 +136,8 @@ std::vector<Scenario> MakeScenarios() {
     s.emplace_back(ExpectDefaultButton{DefaultButtonOf(IDD_QUELMIRE_DIALOG).id});
   }
   {
-    auto& s = add("tab_order", "Tab visits the tab stops in template order and comes back");
+    auto& s =
+        add("tab_order", "Tab visits the controls in the calculator's tab order and comes back");
     const std::vector<int> order = TabOrder();
     for (std::size_t i = 1; i <= order.size(); ++i) {
       s.emplace_back(Press{Key::Tab});
@@ -449,13 +450,21 @@ std::vector<int> FieldIds() {
 }
 
 std::vector<int> TabOrder() {
-  std::vector<int> order;
-  for (const res::ControlTemplate& control : TemplateOf(IDD_QUELMIRE_DIALOG).controls) {
-    if ((control.style & res::kTabStop) != 0) {
-      order.push_back(control.id);
-    }
-  }
-  return order;
+  // Stated here rather than read from the template, so that a template with its controls out of
+  // this order fails the tab_order scenario on every backend.
+  return {IDOK,
+          IDCANCEL,
+          IDC_PARAM,
+          IDC_MIN_VALUE,
+          IDC_MAX_VALUE,
+          IDC_DURATION,
+          IDC_DPS_MIN,
+          IDC_DPS_MAX,
+          IDC_DAMAGE_MIN,
+          IDC_DAMAGE_MAX,
+          IDC_EVALUATE_DAMAGES,
+          IDC_EVALUATE_PARAMETERS,
+          IDC_HELP_BUTTON};
 }
 
 std::string NameOf(int id) {
