@@ -63,6 +63,21 @@ char MnemonicOf(int id) {
   return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
 }
 
+// The first letter that no control of the calculator marks with &.
+char UnmarkedLetter() {
+  for (char letter = 'a'; letter <= 'z'; ++letter) {
+    const auto& controls = TemplateOf(IDD_QUELMIRE_DIALOG).controls;
+    if (std::none_of(controls.begin(), controls.end(), [letter](const res::ControlTemplate& c) {
+          const std::size_t at = c.text.find('&');
+          return at != std::string_view::npos && at + 1 < c.text.size() &&
+                 (c.text[at + 1] | 0x20) == letter;
+        })) {
+      return letter;
+    }
+  }
+  return 0;
+}
+
 // The message box of a failed read: the program's name over the message for the kind of number.
 ExpectBox ParseMessage(std::string_view message) {
   return {QUELMIRE_NAME, std::string(message), ""};
@@ -356,6 +371,15 @@ std::vector<Scenario> MakeScenarios() {
     s.emplace_back(action);
     s.emplace_back(ExpectBox{AboutCaption(), "", ""});
     s.emplace_back(ExpectOpen{});
+  }
+  {
+    auto& s = add("alt_with_unmarked_letter", "Alt with a letter no control marks does nothing");
+    s.emplace_back(ArmAnswer{Answer::Escape});
+    s.emplace_back(PressMnemonic{0, UnmarkedLetter()});
+    s.emplace_back(ExpectNoBox{});
+    s.emplace_back(ExpectOpen{});
+    s.emplace_back(ExpectFocus{TabOrder().front()});
+    s.emplace_back(ExpectHelpCommands{0});
   }
   {
     auto& s = add("help_mnemonic_in_param", "Alt+H opens the About box from an edit too");

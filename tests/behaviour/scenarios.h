@@ -46,7 +46,8 @@ struct Focus {
 struct Press {
   Key key;
 };
-// Alt with the letter the control's text marks with &.
+// Alt with a letter: the one the control's text marks with &, or with no control (0) one that none
+// marks.
 struct PressMnemonic {
   int id;
   char letter;
