@@ -162,8 +162,14 @@ give_up() {
 # ---- Displays
 
 # What the program and scripts/start print, alone, when neither window system has a display to
-# open a window on.
-NO_DISPLAY_MESSAGE="quelmire: no graphical display found (DISPLAY names no X11 server, WAYLAND_DISPLAY no Wayland compositor)"
+# open a window on: the program's own line, read from the Qt backend's source, where it is written
+# once as a string literal in pieces.
+NO_DISPLAY_MESSAGE=$(sed -n '/^const char kNoDisplayMessage\[\] =/,/;$/{/"/{s/^[^"]*"//;s/"[^"]*$//;p}}' \
+  "$ROOT/platform/backends/qt/environment.cpp" | tr -d '\n')
+if [ -z "$NO_DISPLAY_MESSAGE" ]; then
+  echo "common.sh: no kNoDisplayMessage in platform/backends/qt/environment.cpp" >&2
+  exit 1
+fi
 
 # Whether the environment names a display a window could open on, as far as the shell can tell:
 # a local X server's or the Wayland compositor's socket file, or a display on another host. This
