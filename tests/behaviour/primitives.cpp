@@ -18,6 +18,17 @@ std::string_view Named(const std::pair<E, std::string_view> (&names)[N], E value
   return {};
 }
 
+template <typename E, std::size_t N>
+std::optional<E> ValueNamed(const std::pair<E, std::string_view> (&names)[N],
+                            std::string_view name) {
+  for (const auto& [e, n] : names) {
+    if (n == name) {
+      return e;
+    }
+  }
+  return std::nullopt;
+}
+
 constexpr std::pair<Act, std::string_view> kActs[] = {
     {Act::Focus, "focus"},
     {Act::SelectAll, "selectAll"},
@@ -251,6 +262,22 @@ std::string_view NameOf(Key key) {
 }
 std::string_view NameOf(Answer answer) {
   return Named(kAnswers, answer);
+}
+
+std::optional<Act> ActNamed(std::string_view name) {
+  return ValueNamed(kActs, name);
+}
+std::optional<Reading> ReadingNamed(std::string_view name) {
+  return ValueNamed(kReadings, name);
+}
+std::optional<Compare> CompareNamed(std::string_view name) {
+  return ValueNamed(kCompares, name);
+}
+std::optional<Key> KeyNamed(std::string_view name) {
+  return ValueNamed(kKeys, name);
+}
+std::optional<Answer> AnswerNamed(std::string_view name) {
+  return ValueNamed(kAnswers, name);
 }
 
 bool Holds(const Check& check, const Value& actual) {

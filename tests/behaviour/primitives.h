@@ -5,6 +5,7 @@
 // reads is left to the driver.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -121,6 +122,13 @@ std::string_view NameOf(Reading reading);
 std::string_view NameOf(Compare compare);
 std::string_view NameOf(Key key);
 std::string_view NameOf(Answer answer);
+
+// What a name of the JSON stands for; nothing for a name it does not use.
+std::optional<Act> ActNamed(std::string_view name);
+std::optional<Reading> ReadingNamed(std::string_view name);
+std::optional<Compare> CompareNamed(std::string_view name);
+std::optional<Key> KeyNamed(std::string_view name);
+std::optional<Answer> AnswerNamed(std::string_view name);
 
 // Whether the reading holds against the check.
 bool Holds(const Check& check, const Value& actual);

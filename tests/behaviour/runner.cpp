@@ -17,14 +17,6 @@ void PrintTo(const Scenario& scenario, std::ostream* out) {
 
 namespace {
 
-template <typename E, std::size_t N>
-E Named(const E (&all)[N], std::string_view name) {
-  return *std::find_if(std::begin(all), std::end(all), [name](E e) { return NameOf(e) == name; });
-}
-
-constexpr Key kKeys[] = {Key::Tab, Key::Enter, Key::Escape, Key::F1};
-constexpr Answer kAnswers[] = {Answer::Enter, Answer::Escape, Answer::CloseCommand};
-
 void Carry(Driver& d, const Action& a) {
   switch (a.act) {
     case Act::Focus:
@@ -38,7 +30,7 @@ void Carry(Driver& d, const Action& a) {
     case Act::Click:
       return d.Click(a.control);
     case Act::Press:
-      return d.Press(Named(kKeys, a.text));
+      return d.Press(KeyNamed(a.text).value());
     case Act::PressMnemonic:
       return d.PressMnemonic(a.text.at(0));
     case Act::SystemCommand:
@@ -50,7 +42,7 @@ void Carry(Driver& d, const Action& a) {
     case Act::CloseRequest:
       return d.CloseRequest();
     case Act::Arm:
-      return d.Arm(Named(kAnswers, a.text));
+      return d.Arm(AnswerNamed(a.text).value());
     case Act::RunModally:
       return d.RunModally();
   }

@@ -39,28 +39,13 @@ Value ValueOf(const Parsed& json) {
   return members;
 }
 
-template <typename E, std::size_t N>
-E Named(const E (&all)[N], const std::string& name) {
-  for (E e : all) {
-    if (NameOf(e) == name) {
-      return e;
-    }
-  }
-  ADD_FAILURE() << "unknown name " << name;
-  return all[0];
+// What a name stands for; a failure for a name the table does not use.
+template <typename E>
+E Known(std::optional<E> (*named)(std::string_view), const std::string& name) {
+  const std::optional<E> e = named(name);
+  EXPECT_TRUE(e.has_value()) << "unknown name " << name;
+  return e.value_or(E{});
 }
-
-constexpr Act kActs[] = {
-    Act::Focus,        Act::SelectAll,     Act::TypeChars,     Act::Paste,          Act::Click,
-    Act::Press,        Act::PressMnemonic, Act::SystemCommand, Act::ChooseMenuItem, Act::Command,
-    Act::CloseRequest, Act::Arm,           Act::RunModally};
-constexpr Reading kReadings[] = {
-    Reading::Text,       Reading::Focused,         Reading::Selection,
-    Reading::Caption,    Reading::ProgramIcon,     Reading::DefaultButton,
-    Reading::MenuLength, Reading::MenuItemFromEnd, Reading::MenuItemsWithCommand,
-    Reading::BoxCount,   Reading::FirstBox,        Reading::Result,
-    Reading::Shows,      Reading::TakesInput,      Reading::HelpCommands};
-constexpr Compare kCompares[] = {Compare::Is, Compare::AtLeast};
 
 // A control in the export: its identifier, and the name it is known by, which must be that
 // control's.
@@ -78,7 +63,7 @@ Primitive PrimitiveOf(const Parsed& json) {
   const auto member = [&](const char* key) { return json.contains(key) ? (++used, true) : false; };
   Primitive out;
   if (json.contains("act")) {
-    Action a{Named(kActs, json.at("act").get<std::string>()), 0, {}, 0};
+    Action a{Known(ActNamed, json.at("act").get<std::string>()), 0, {}, 0};
     if (member("control")) {
       a.control = ControlOf(json.at("control"));
     }
@@ -90,7 +75,7 @@ Primitive PrimitiveOf(const Parsed& json) {
     }
     out = a;
   } else {
-    Check c{Named(kReadings, json.at("read").get<std::string>()), 0, 0, Compare::Is, {}};
+    Check c{Known(ReadingNamed, json.at("read").get<std::string>()), 0, 0, Compare::Is, {}};
     if (member("control")) {
       c.control = ControlOf(json.at("control"));
     }
@@ -98,10 +83,11 @@ Primitive PrimitiveOf(const Parsed& json) {
       c.number = json.at("number").get<long long>();
     }
     int compares = 0;
-    for (Compare compare : kCompares) {
-      if (member(std::string(NameOf(compare)).c_str())) {
-        c.compare = compare;
-        c.expected = ValueOf(json.at(std::string(NameOf(compare))));
+    for (const auto& [key, value] : json.items()) {
+      if (const std::optional<Compare> compare = CompareNamed(key)) {
+        ++used;
+        c.compare = *compare;
+        c.expected = ValueOf(value);
         ++compares;
       }
     }
