@@ -4,7 +4,7 @@
 // (accessible names, button texts); what the dialogs show and do is the behaviour table's to
 // check, against the resources, and the scenarios here check only what a page alone shows.
 //
-//   node browser_tests.js SITE [SITE...] [--table SCENARIOS.json BEHAVIOUR_SITE] [--screenshots DIR]
+//   node browser_tests.js [SITE...] [--table SCENARIOS.json BEHAVIOUR_SITE] [--screenshots DIR]
 //
 // The behaviour suite's table (--table, as behaviour_scenarios --json writes it) runs first,
 // through behaviour_table.js, on BEHAVIOUR_SITE (the program built from behaviour_app.cpp); then
@@ -309,7 +309,7 @@ async function main() {
   const shotDir = at >= 0 ? args.splice(at, 2)[1] : null;
   const tableAt = args.indexOf('--table');
   const [tableFile, tableSite] = tableAt >= 0 ? args.splice(tableAt, 3).slice(1) : [];
-  if (args.length === 0 || (tableAt >= 0 && !tableSite)) {
+  if ((args.length === 0 && !tableSite) || (tableAt >= 0 && !tableSite)) {
     console.error('usage: node browser_tests.js SITE [SITE...] [--table SCENARIOS.json ' +
                   'BEHAVIOUR_SITE] [--screenshots DIR]');
     process.exit(2);
