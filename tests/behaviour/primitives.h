@@ -22,15 +22,24 @@ struct Value {
   using List = std::vector<Value>;
   using Members = std::vector<std::pair<std::string, Value>>;
 
+  // Made from a plain value where one is expected, as a JSON value is written.
   Value() = default;
-  Value(bool flag) : data(flag) {}  // NOLINT(google-explicit-constructor)
-  Value(int number)
-      : data(static_cast<long long>(number)) {}         // NOLINT(google-explicit-constructor)
-  Value(long long number) : data(number) {}             // NOLINT(google-explicit-constructor)
-  Value(std::string text) : data(std::move(text)) {}    // NOLINT(google-explicit-constructor)
-  Value(const char* text) : data(std::string(text)) {}  // NOLINT(google-explicit-constructor)
-  Value(List list) : data(std::move(list)) {}           // NOLINT(google-explicit-constructor)
-  Value(Members members) : data(std::move(members)) {}  // NOLINT(google-explicit-constructor)
+  // NOLINTBEGIN(google-explicit-constructor)
+  // cppcheck-suppress noExplicitConstructor
+  Value(bool flag) : data(flag) {}
+  // cppcheck-suppress noExplicitConstructor
+  Value(int number) : data(static_cast<long long>(number)) {}
+  // cppcheck-suppress noExplicitConstructor
+  Value(long long number) : data(number) {}
+  // cppcheck-suppress noExplicitConstructor
+  Value(std::string text) : data(std::move(text)) {}
+  // cppcheck-suppress noExplicitConstructor
+  Value(const char* text) : data(std::string(text)) {}
+  // cppcheck-suppress noExplicitConstructor
+  Value(List list) : data(std::move(list)) {}
+  // cppcheck-suppress noExplicitConstructor
+  Value(Members members) : data(std::move(members)) {}
+  // NOLINTEND(google-explicit-constructor)
 
   bool operator==(const Value&) const = default;
 
@@ -91,7 +100,7 @@ enum class Reading {
 enum class Compare { Is, AtLeast };
 
 struct Action {
-  Act act;
+  Act act{};
   int control = 0;
   std::string text;
   long long number = 0;
@@ -99,7 +108,7 @@ struct Action {
 };
 
 struct Check {
-  Reading reading;
+  Reading reading{};
   int control = 0;
   long long number = 0;
   Compare compare = Compare::Is;
