@@ -269,7 +269,11 @@ const kScenarios = [
   ['the layout: every text inside its control, the windows inside the viewport', async (page) => {
     for (const [width, height] of [[1280, 800], [390, 844]]) {
       await page.setViewport({width, height});
-      await new Promise((r) => setTimeout(r, 50));
+      // The page refits its windows on the resize event: once it has the new size, two frames
+      // later it has refitted, however long a loaded machine takes to get there.
+      await page.waitForFunction((w, h) => window.innerWidth === w && window.innerHeight === h,
+                                 {}, width, height);
+      await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
       equal(await layoutProblems(page), [], `calculator at ${width}x${height}`);
       await (await button(page, 'Help')).click();
       equal(await layoutProblems(page), [], `About box at ${width}x${height}`);
