@@ -12,11 +12,13 @@ const path = require('path');
 const kChromium = process.env.QUELMIRE_CHROMIUM || '/usr/bin/chromium';
 
 // Loads the named npm packages, or skips the test (77) where they or the browser are missing,
-// except under CI, where a skip would hide that nothing ran.
+// except under CI=true or QUELMIRE_NO_SKIP=1 (scripts/check), where a skip would hide that
+// nothing ran.
 function requireBrowser(...packages) {
+  const maySkip = process.env.CI !== 'true' && process.env.QUELMIRE_NO_SKIP !== '1';
   const skip = (why) => {
-    console.log(`${why}: ${process.env.CI ? 'failed, as CI must run it' : 'skipped'}`);
-    process.exit(process.env.CI ? 1 : 77);
+    console.log(`${why}: ${maySkip ? 'skipped' : 'failed, as this run must not skip it'}`);
+    process.exit(maySkip ? 77 : 1);
   };
   let loaded;
   try {

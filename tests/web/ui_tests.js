@@ -5,8 +5,10 @@
 // and holding their controls, the menu's item names, the focus after a press outside the
 // controls, and the behaviour suite's table again on the narrow layout.
 //
-//   node ui_tests.js SITE [--table SCENARIOS.json] [--screenshots DIR]
+//   node ui_tests.js SITE [--table SCENARIOS.json BEHAVIOUR_SITE] [--screenshots DIR]
 //
+// The table runs on BEHAVIOUR_SITE (the calculator under an application that says on the console
+// how it ended and which help commands reached it), the rest on SITE.
 // --screenshots writes the reference pictures docs/web-phone.png, docs/web-phone-about.png and
 // docs/web-desktop.png. Prints one line per scenario and a closing "N passed, N failed".
 'use strict';
@@ -25,13 +27,13 @@ const kDesktop = {width: 1280, height: 800};
 const kNarrow = [['390x844', kPhone], ['320x640', kSmall]];
 
 let url;
-async function open(context, viewport, before) {
+async function open(context, viewport, before, at = url) {
   const page = await context.newPage();
   await page.setViewport(viewport);
   page.errors = [];
   watch(page, page.errors);
   if (before) await page.evaluateOnNewDocument(before);
-  await page.goto(url);
+  await page.goto(at);
   await page.waitForSelector('html[data-ready="true"]', {timeout: 10000});
   return page;
 }
@@ -295,21 +297,22 @@ async function main() {
   const at = args.indexOf('--screenshots');
   const shotDir = at >= 0 ? args.splice(at, 2)[1] : null;
   const tableAt = args.indexOf('--table');
-  const table = tableAt >= 0 ? JSON.parse(fs.readFileSync(args.splice(tableAt, 2)[1], 'utf8'))
-                             : {scenarios: []};
-  if (args.length !== 1) {
-    console.error('usage: node ui_tests.js SITE [--table FILE] [--screenshots DIR]');
+  const [tableFile, tableSite] = tableAt >= 0 ? args.splice(tableAt, 3).slice(1) : [];
+  if (args.length !== 1 || (tableAt >= 0 && !tableSite)) {
+    console.error('usage: node ui_tests.js SITE [--table FILE BEHAVIOUR_SITE] [--screenshots DIR]');
     process.exit(2);
   }
+  const table = tableFile ? JSON.parse(fs.readFileSync(tableFile, 'utf8')) : {scenarios: []};
   const server = await serve(path.resolve(args[0]));
   url = server.url + 'quelmire.html';
+  const behaviour = tableSite ? await serve(path.resolve(tableSite)) : null;
   // The behaviour suite's table once more, on the phone's narrow layout.
   const all = table.scenarios.map((scenario) => [
     `on the phone: ${scenario.name}: ${scenario.what}`,
     async ({context}) => {
-      await context.overridePermissions(server.url.slice(0, -1),
+      await context.overridePermissions(behaviour.url.slice(0, -1),
                                         ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
-      const page = await open(context, kPhone);
+      const page = await open(context, kPhone, null, behaviour.url);
       check(await page.$eval('.qm-window', (f) => f.classList.contains('qm-narrow')), 'narrow');
       await runScenario(page, scenario);
       equal(page.errors, [], 'errors');
@@ -322,6 +325,7 @@ async function main() {
     await context.close();
   });
   server.close();
+  if (behaviour) behaviour.close();
   process.exit(status);
 }
 
