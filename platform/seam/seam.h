@@ -40,13 +40,39 @@ struct PlacementQuery {
   Rect workArea;
 };
 
+// Dialog units as pixels: the base units, of which a dialog unit is a quarter (across) and an
+// eighth (down), in logical pixels.
+struct BaseUnits {
+  double x = 0;
+  double y = 0;
+};
+
+// The font a backend shows a dialog's texts in, measured as the window system measures it: for
+// fitting dialog units to it (MessageSink::Units).
+class TextMeasure {
+ public:
+  // The width of the 52 letters A-Z and a-z, in device pixels.
+  virtual double AlphabetWidth() const = 0;
+  // The font's height, in logical pixels.
+  virtual double Height() const = 0;
+  // Device pixels per logical pixel.
+  virtual double PixelRatio() const = 0;
+  // The logical pixels one line of text takes, and the font's average character width.
+  virtual int Width(std::string_view line) const = 0;
+  virtual int AverageCharWidth() const = 0;
+
+ protected:
+  ~TextMeasure() = default;
+};
+
 // Receives every message of one dialog window, as a window procedure does, and returns its result.
 // The class library's dialog is the sink of its window; it also decides where the window opens,
-// and where the boxes that it owns open.
+// where the boxes that it owns open, and what its dialog units are in the backend's font.
 class MessageSink {
  public:
   virtual std::intptr_t Deliver(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) = 0;
   virtual Point Place(const PlacementQuery& query) = 0;
+  virtual BaseUnits Units(const res::DialogTemplate& dialog, const TextMeasure& measure) = 0;
 
  protected:
   ~MessageSink() = default;
@@ -57,8 +83,13 @@ class MessageSink {
 // ends. Only the program's name of the command line is passed on.
 bool Start(int argc, char** argv);
 void Stop();
-// Runs the application's message loop until its last window has gone; the exit status.
-int RunMessageLoop();
+// The default processing of a window system with a dialog manager of its own (Win32's), which
+// takes a dialog's keys, the messages the class library leaves to it and its system menu's first
+// items; none where the window system has none, and the class library's dialog manager and
+// default processing stand, from the messages the backend delivers.
+using DefaultProcedure = std::intptr_t (*)(WindowObject* window, unsigned message,
+                                           std::uintptr_t wParam, std::intptr_t lParam);
+DefaultProcedure NativeDialogManager();
 
 // Builds a dialog window and its controls from a template of `module`, hidden, owned by `owner`
 // (or by nothing) and delivering its messages to `sink`. Icons the template shows come from the
@@ -74,14 +105,9 @@ void RunModalLoop(WindowObject* window);
 void EndModalLoop(WindowObject* window);
 // Gives the keyboard to a window again, as when a dialog it owned has ended.
 void ActivateWindow(WindowObject* window);
-// What the window system does with a message the class library leaves to it.
-std::intptr_t DefaultProcessing(WindowObject* window, unsigned message, std::uintptr_t wParam,
-                                std::intptr_t lParam);
 
 // Controls, named by their identifier in the template.
 WindowObject* Control(WindowObject* window, int id);
-// The first control of the template with a tab stop, which gets the initial focus.
-WindowObject* FirstTabStop(WindowObject* window);
 // An edit's text, UTF-8. Setting it changes nothing else: the caret and the selection are the
 // system's as after any new text.
 std::string ControlText(WindowObject* control);
@@ -94,6 +120,8 @@ void Focus(WindowObject* control);
 // Neither does anything to a control that is not an edit.
 bool WholeTextSelected(WindowObject* control);
 void SelectAll(WindowObject* control);
+// Draws a push button as the default one, which Enter presses, or as an ordinary one.
+void ShowAsDefault(WindowObject* button, bool isDefault);
 
 bool IsMinimised(WindowObject* window);
 Size ClientSize(WindowObject* window);
@@ -102,8 +130,8 @@ Size ClientSize(WindowObject* window);
 // when it has one.
 void ShowWarning(WindowObject* owner, std::string_view caption, std::string_view text);
 
-// A string of the module's string table; none when it has no such string.
-std::optional<std::string> LoadStringResource(const res::ResourceModule& module, int id);
+// A window's icons, big and small, as it shows them (either may be none).
+void ShowIcons(WindowObject* window, const IconObject* big, const IconObject* small);
 
 // A dialog's system menu, and items appended to it. A chosen item arrives as WM_SYSCOMMAND with
 // its identifier.
@@ -119,6 +147,8 @@ int SystemMetric(int index);
 // Painting a window outside the window system's own painting (while it is minimised).
 PaintObject* BeginPaint(WindowObject* window);
 void EndPaint(WindowObject* window, PaintObject* paint);
+// Fills the window's background behind a minimised window's icon.
+void EraseBackground(WindowObject* window, PaintObject* paint);
 bool DrawIcon(PaintObject* paint, int x, int y, const IconObject* icon);
 
 }  // namespace seam

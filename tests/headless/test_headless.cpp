@@ -25,6 +25,9 @@ class Recorder final : public seam::MessageSink {
   seam::Point Place(const seam::PlacementQuery& query) override {
     return {query.frame.left, query.frame.top};
   }
+  seam::BaseUnits Units(const res::DialogTemplate&, const seam::TextMeasure&) override {
+    return {};
+  }
   std::vector<unsigned> messages;
 };
 
