@@ -8,8 +8,9 @@
 
 BOOL CString::LoadStringA(UINT nID) {
   HINSTANCE module = AfxGetResourceHandle();
-  m_text = module != nullptr ? res::StringText(*module, static_cast<int>(nID)).value_or(std::string())
-                             : std::string();
+  m_text = module != nullptr
+               ? res::StringText(*module, static_cast<int>(nID)).value_or(std::string())
+               : std::string();
   return m_text.empty() ? FALSE : TRUE;
 }
 

@@ -169,9 +169,8 @@ DefaultProcedure NativeDialogManager() {
 WindowObject* CreateDialogWindow(const res::ResourceModule& module,
                                  const res::DialogTemplate& dialog, WindowObject* owner,
                                  MessageSink& sink) {
-  WindowObject* window =
-      MakeDialog(dialog.caption, owner,
-                 {dialog.rect.cx * kPixelsPerUnit, dialog.rect.cy * kPixelsPerUnit});
+  WindowObject* window = MakeDialog(
+      dialog.caption, owner, {dialog.rect.cx * kPixelsPerUnit, dialog.rect.cy * kPixelsPerUnit});
   window->sink = &sink;
   window->style = dialog.style;
   if ((dialog.style & res::kSystemMenu) != 0) {

@@ -1,9 +1,10 @@
 // The headless backend: a window system in memory, with no toolkit and no display, in the spirit
-// of a GUI library's dummy video driver, and the smallest full backend (platform/backends/README.md).
-// Dialogs are built from the templates as plain objects with their controls; input comes from the
-// test that drives them (input.cpp), and every modal loop runs the tasks posted to it until it is
-// ended. The dialog manager, the default processing and the system menu's Close are the class
-// library's: this backend hands it keys, characters and focus changes and records what it does.
+// of a GUI library's dummy video driver, and the smallest full backend
+// (platform/backends/README.md). Dialogs are built from the templates as plain objects with their
+// controls; input comes from the test that drives them (input.cpp), and every modal loop runs the
+// tasks posted to it until it is ended. The dialog manager, the default processing and the system
+// menu's Close are the class library's: this backend hands it keys, characters and focus changes
+// and records what it does.
 //
 // Implements, in backend_headless.cpp:
 // - Start, Stop: nothing to bring up; NativeDialogManager: none, the class library's stands;

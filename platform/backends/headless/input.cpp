@@ -9,7 +9,7 @@ WindowObject* FocusedEdit() {
   WindowObject* active = headless::ActiveWindow();
   WindowObject* focus = active != nullptr ? active->focus : nullptr;
   return focus != nullptr && focus->IsEdit() && (focus->style & res::kReadOnly) == 0 ? focus
-                                                                                      : nullptr;
+                                                                                     : nullptr;
 }
 
 void ReplaceSelection(WindowObject* edit, std::string_view with) {

@@ -1,18 +1,20 @@
 // The backend on Qt Widgets: the operations of the seam on the dialogs of dialog_window.h.
 //
-// Passed to Qt: the message loop and the modal loop, windows and their showing, activation, edit
-// texts, focus and selection, the minimised state, sizes, the warning box, painting and drawing
-// icons.
-// Emulated here, as Win32 does them: dialogs built from templates in dialog units (dialog_window),
-// the dialog manager's keys (Enter, Esc, Tab, mnemonics, digits-only edits), the system menu and
-// the default processing of the few messages the class library leaves to the system (the icons,
-// the close command, the background behind a minimised icon), the icon resources (drawn_icon) and
-// the system's icon size.
+// Implements, passed to Qt: Start and Stop (the application object, with the start-up guard of
+// environment.h), the modal loop, windows and their showing, activation, controls, edit texts,
+// focus and selection, the default button's look, the minimised state, sizes, the warning box
+// (shrunk with a shrunk dialog), the system menu, icons (drawn_icon.h) and painting.
+// Built here: dialogs from templates in dialog units of the desktop's font (dialog_window.h,
+// dialog_units.h), which the class library fits to the texts; the window's title bar on Wayland
+// (title_bar.h); keys typed ahead of a modal box (type_ahead.h).
+// Hands to the class library's dialog manager: every key it acts on, every typed character and
+// every focus change (dialog_window.h, dialog_controls.h). NativeDialogManager: none.
 #include <QApplication>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPushButton>
 #include <QStyle>
 #include <cmath>
 #include <map>
@@ -55,8 +57,8 @@ void Stop() {
   g_application.reset();
 }
 
-int RunMessageLoop() {
-  return QApplication::exec();
+DefaultProcedure NativeDialogManager() {
+  return nullptr;
 }
 
 WindowObject* CreateDialogWindow(const res::ResourceModule& module,
@@ -86,35 +88,8 @@ void ActivateWindow(WindowObject* window) {
   WidgetOf(window)->activateWindow();
 }
 
-std::intptr_t DefaultProcessing(WindowObject* window, unsigned message, std::uintptr_t wParam,
-                                std::intptr_t lParam) {
-  DialogWindow* dialog = DialogOf(window);
-  switch (message) {
-    case seam::message::kSetIcon:
-      return reinterpret_cast<std::intptr_t>(
-          dialog->SetIcon(wParam == seam::kIconBig, reinterpret_cast<const IconObject*>(lParam)));
-    case seam::message::kIconEraseBackground: {
-      auto* paint = reinterpret_cast<PaintObject*>(wParam);
-      paint->painter.fillRect(QRect(QPoint(0, 0), dialog->size()),
-                              dialog->palette().color(QPalette::Window));
-      return 1;
-    }
-    case seam::message::kSysCommand:
-      if ((wParam & seam::kSystemCommandMask) == seam::kSystemClose) {
-        return dialog->Sink().Deliver(seam::message::kClose, 0, 0);
-      }
-      return 0;
-    default:
-      return 0;  // painting and the rest need nothing beyond what Qt does itself
-  }
-}
-
 WindowObject* Control(WindowObject* window, int id) {
   return HandleOf(DialogOf(window)->Control(id));
-}
-
-WindowObject* FirstTabStop(WindowObject* window) {
-  return HandleOf(DialogOf(window)->FirstTabStop());
 }
 
 std::string ControlText(WindowObject* control) {
@@ -144,6 +119,12 @@ bool WholeTextSelected(WindowObject* control) {
 void SelectAll(WindowObject* control) {
   if (auto* edit = qobject_cast<QLineEdit*>(WidgetOf(control))) {
     edit->selectAll();
+  }
+}
+
+void ShowAsDefault(WindowObject* button, bool isDefault) {
+  if (auto* push = qobject_cast<QPushButton*>(WidgetOf(button))) {
+    push->setDefault(isDefault);
   }
 }
 
@@ -213,10 +194,6 @@ void ShowWarning(WindowObject* owner, std::string_view caption, std::string_view
   box.exec();
 }
 
-std::optional<std::string> LoadStringResource(const res::ResourceModule& module, int id) {
-  return res::StringText(module, id);
-}
-
 MenuObject* SystemMenu(WindowObject* window) {
   return DialogOf(window)->SystemMenu();
 }
@@ -239,6 +216,10 @@ const IconObject* LoadIconGroup(const res::IconGroup& group) {
   return &it->second;
 }
 
+void ShowIcons(WindowObject* window, const IconObject* big, const IconObject* small) {
+  DialogOf(window)->ShowIcons(big, small);
+}
+
 int SystemMetric(int index) {
   switch (index) {
     case seam::kMetricIconWidth:
@@ -250,12 +231,17 @@ int SystemMetric(int index) {
 }
 
 PaintObject* BeginPaint(WindowObject* window) {
-  QWidget* widget = WidgetOf(window);
-  return new PaintObject{QPainter(widget), widget};
+  return new PaintObject{QPainter(WidgetOf(window))};
 }
 
 void EndPaint(WindowObject*, PaintObject* paint) {
   delete paint;
+}
+
+void EraseBackground(WindowObject* window, PaintObject* paint) {
+  const QWidget* widget = WidgetOf(window);
+  paint->painter.fillRect(QRect(QPoint(0, 0), widget->size()),
+                          widget->palette().color(QPalette::Window));
 }
 
 bool DrawIcon(PaintObject* paint, int x, int y, const IconObject* icon) {
