@@ -1,8 +1,9 @@
-// The page side of the web backend: dialogs as DOM elements placed in dialog units from the page
-// font's metrics, their keyboard (tab order, Enter, Esc, mnemonics, the digits-only edits), the
-// system menu, modal boxes, the favicon and the page title. What the user does becomes a message in
-// one queue, which the program takes one at a time through qm_next_message, its one asynchronous
-// import: nothing here calls into the program.
+// The page side of the web backend: dialogs as DOM elements placed in the dialog units the program
+// fits to the page font's measures, the system menu, modal boxes, the favicon and the page title.
+// What the user does becomes a message in one queue, which the program takes one at a time through
+// qm_next_message, its one asynchronous import: nothing here calls into the program. The dialog
+// manager's keys, typed characters and focus changes go to the program as they come; what they do
+// (the focus moved, a button pressed, a character typed or refused) is the program's.
 mergeInto(LibraryManager.library, {
   $QM: {
     queue: [],
@@ -16,13 +17,13 @@ mergeInto(LibraryManager.library, {
 
     // The numbers of the messages and commands the page posts, given by qm_start from the seam's
     // vocabulary (kBoxEnded is the backend's own).
-    kClose: 0,
-    kHelp: 0,
     kCommand: 0,
     kSysCommand: 0,
     kSystemClose: 0,
     kBoxEnded: 0,
-    kIdCancel: 0,
+    kKeyDown: 0,
+    kChar: 0,
+    kSetFocus: 0,
 
     post: function(windowId, message, wParam, lParam) {
       var entry = [windowId, message, wParam, lParam || 0];
@@ -43,48 +44,16 @@ mergeInto(LibraryManager.library, {
       return len > 0 ? UTF8ToString(ptr, len) : '';
     },
 
-    // Dialog units from the font's metrics: the horizontal base unit is the average width of the
-    // 52 letters, rounded, widened until every control's text fits; the vertical one the font's
-    // height. A dialog unit is a quarter of the first and an eighth of the second.
-    measure: function(font) {
+    // The page font's measures, for the program to fit the dialog units to.
+    measure: function(win, text) {
       var context = QM.canvas || (QM.canvas = document.createElement('canvas').getContext('2d'));
-      context.font = font;
-      return function(text) {
-        return context.measureText(text);
-      };
-    },
-    baseUnits: function(win) {
-      var measure = QM.measure(win.font);
-      var alphabet = measure('ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz');
-      var average = Math.round(alphabet.width / 52);
-      var baseX = Math.max(1, average);
-      var height = Math.ceil(alphabet.fontBoundingBoxAscent + alphabet.fontBoundingBoxDescent);
-      win.controls.forEach(function(c) {
-        var needed = QM.neededWidth(c, measure, average);
-        while (needed > 0 && c.cx > 0 && Math.round(c.cx * baseX / 4) < needed) {
-          ++baseX;
-        }
-      });
-      return {x: baseX, y: height};
-    },
-    neededWidth: function(c, measure, average) {
-      var text = c.noPrefix ? c.text : c.text.replace(/&(.)/g, '$1');
-      var widest = 0;
-      text.split('\n').forEach(function(line) {
-        widest = Math.max(widest, Math.ceil(measure(line).width) + 1);
-      });
-      switch (c.kind) {
-        case 3: return widest;                   // static text
-        case 0: case 1: return widest + 2 * average;  // buttons
-        case 6: return widest + 4 * average;     // group box
-        default: return 0;
-      }
+      context.font = win.font;
+      return context.measureText(text);
     },
 
     // Places every control, sizes the client area and scales the framed dialog down to fit the
     // viewport.
-    layout: function(win) {
-      var units = QM.baseUnits(win);
+    layout: function(win, units) {
       var X = function(u) { return Math.round(u * units.x / 4); };
       var Y = function(u) { return Math.round(u * units.y / 8); };
       win.controls.forEach(function(c) {
@@ -185,7 +154,9 @@ mergeInto(LibraryManager.library, {
                     menuButton.getBoundingClientRect().bottom, event.detail === 0);
       });
       win.frame.addEventListener('focusin', function(event) {
-        if (win.client.contains(event.target)) win.lastFocus = event.target;
+        if (!win.client.contains(event.target)) return;
+        win.lastFocus = event.target;
+        if (event.target.qmControl) QM.post(win.id, QM.kSetFocus, 0, event.target.qmControl.elementId);
       });
       win.frame.addEventListener('contextmenu', function(event) {
         // On the background, static texts and frames included; edits keep their own menu and
@@ -201,55 +172,20 @@ mergeInto(LibraryManager.library, {
       win.frame.addEventListener('keydown', function(event) { QM.key(win, event); });
     },
 
-    tabStops: function(win) {
-      return win.controls.filter(function(c) {
-        return c.tabStop && !c.element.disabled;
-      }).map(function(c) { return c.element; });
-    },
-    defaultButton: function(win) {
-      var found = win.controls.filter(function(c) { return c.kind === 1; })[0];
-      return found || null;
+    // The keys the dialog manager acts on, as the seam names them (virtual-key numbers), or 0.
+    managerKey: function(event) {
+      var named = {Tab: 0x09, Enter: 0x0D, Escape: 0x1B, F1: 0x70, F4: 0x73}[event.key];
+      if (named) return named;
+      var code = /^(?:Key([A-Z])|Digit([0-9]))$/.exec(event.code || '');
+      return code && event.altKey && !event.ctrlKey && !event.metaKey
+                 ? (code[1] || code[2]).charCodeAt(0) : 0;
     },
 
-    // The dialog manager's keys, before the focused control sees them.
+    // A key in a window: the dialog manager's go to the program, the menu keys open the menu.
     key: function(win, event) {
       if (win.box) return QM.boxKey(win, event);
-      var target = event.target;
-      var inEdit = target.tagName === 'INPUT';
+      var inEdit = event.target.tagName === 'INPUT';
       var key = event.key;
-      if (key === 'Tab' && !event.altKey && !event.ctrlKey && !event.metaKey) {
-        event.preventDefault();
-        var stops = QM.tabStops(win);
-        if (stops.length === 0) return;
-        var at = stops.indexOf(document.activeElement);
-        var next = at < 0 ? 0 : (at + (event.shiftKey ? stops.length - 1 : 1)) % stops.length;
-        stops[next].focus();
-        if (stops[next].tagName === 'INPUT') stops[next].select();
-        return;
-      }
-      if (key === 'Enter' && !event.altKey && !event.ctrlKey && !event.metaKey) {
-        event.preventDefault();
-        var focused = win.controls.filter(function(c) { return c.element === target; })[0];
-        var button = focused && (focused.kind === 0 || focused.kind === 1) ? focused
-                                                                          : QM.defaultButton(win);
-        if (button) QM.command(win, button.id);
-        return;
-      }
-      if (key === 'Escape') {
-        event.preventDefault();
-        QM.command(win, QM.kIdCancel);
-        return;
-      }
-      if (key === 'F1' && !event.shiftKey && !event.altKey && !event.ctrlKey) {
-        event.preventDefault();
-        QM.post(win.id, QM.kHelp, 0);
-        return;
-      }
-      if (key === 'F4' && event.altKey) {
-        event.preventDefault();
-        QM.post(win.id, QM.kSysCommand, QM.kSystemClose);
-        return;
-      }
       if (event.altKey && !event.ctrlKey && (key === ' ' || event.code === 'Space')) {
         event.preventDefault();
         QM.openMenuByKey(win);
@@ -261,17 +197,11 @@ mergeInto(LibraryManager.library, {
         QM.openMenuByKey(win);
         return;
       }
-      if (event.altKey && !event.ctrlKey && !event.metaKey && key.length === 1) {
-        // A mnemonic presses its button at once; a key held with Alt types nothing.
+      var managed = QM.managerKey(event);
+      if (managed) {
         event.preventDefault();
-        var letter = key.toLowerCase();
-        var match = win.controls.filter(function(c) {
-          return (c.kind === 0 || c.kind === 1) && c.mnemonic === letter;
-        })[0];
-        if (match) {
-          match.element.focus();
-          QM.command(win, match.id);
-        }
+        QM.post(win.id, QM.kKeyDown, managed,
+                (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0));
       }
     },
 
@@ -297,15 +227,15 @@ mergeInto(LibraryManager.library, {
         item.className = 'qm-item';
         item.setAttribute('role', 'menuitem');
         item.tabIndex = -1;
-        QM.mnemonicText(item, entry.text.split('\t')[0]);
-        if (entry.text.indexOf('\t') >= 0) {
+        QM.mnemonicText(item, entry.before, entry.after.split('\t')[0], entry.marked);
+        if (entry.after.indexOf('\t') >= 0) {
           var accel = document.createElement('span');
           accel.className = 'qm-accel';
           accel.setAttribute('aria-hidden', 'true');
-          accel.textContent = entry.text.split('\t')[1];
+          accel.textContent = entry.after.split('\t')[1];
           item.append(accel);
         }
-        item.mnemonic = QM.mnemonicOf(entry.text);
+        item.mnemonic = entry.letter;
         item.dataset.command = entry.id;
         item.addEventListener('click', function() { QM.choose(win, entry.id); });
         item.addEventListener('mousemove', function() { item.focus(); });
@@ -363,20 +293,23 @@ mergeInto(LibraryManager.library, {
       QM.post(win.id, QM.kSysCommand, id);
     },
 
-    mnemonicOf: function(text) {
-      var m = /&([^&])/.exec(text);
-      return m ? m[1].toLowerCase() : '';
-    },
-    // The text with its mnemonic letter underlined and the '&' gone.
-    mnemonicText: function(element, text) {
-      var m = /&([^&])/.exec(text);
-      if (!m) {
-        element.append(text.replace(/&&/g, '&'));
+    // A text as the program read its marks: what comes before the mnemonic, and from it on; the
+    // mnemonic's character underlined where there is one.
+    mnemonicText: function(element, before, after, marked) {
+      if (!marked) {
+        element.append(before + after);
         return;
       }
+      var first = String.fromCodePoint(after.codePointAt(0));
       var u = document.createElement('u');
-      u.textContent = m[1];
-      element.append(text.slice(0, m.index), u, text.slice(m.index + 2));
+      u.textContent = first;
+      element.append(before, u, after.slice(first.length));
+    },
+    // A marked text from the program: its bytes, and where its mnemonic starts (-1 for none).
+    markedText: function(ptr, len, at) {
+      var marked = at >= 0;
+      var split = marked ? at : len;
+      return {before: QM.text(ptr, split), after: QM.text(ptr + split, len - split), marked: marked};
     },
 
     // The modal boxes' keys: Enter, Space, Esc end them, Tab stays inside.
@@ -414,7 +347,7 @@ mergeInto(LibraryManager.library, {
       win.frame.style.visibility = 'hidden';
       win.frame.hidden = false;
       if (!win.frame.isConnected) QM.desktop.append(win.frame);  // built apart, added at once
-      if (win.box) QM.scale(win); else QM.layout(win);
+      if (win.box) QM.scale(win); else QM.layout(win, win.units);
     },
     show: function(win, x, y) {
       QM.move(win, x, y);
@@ -485,14 +418,14 @@ mergeInto(LibraryManager.library, {
   },
 
   qm_start__deps: ['$QM'],
-  qm_start: function(close, help, command, sysCommand, systemClose, boxEnded, idCancel) {
-    QM.kClose = close;
-    QM.kHelp = help;
+  qm_start: function(command, sysCommand, systemClose, boxEnded, keyDown, character, setFocus) {
     QM.kCommand = command;
     QM.kSysCommand = sysCommand;
     QM.kSystemClose = systemClose;
     QM.kBoxEnded = boxEnded;
-    QM.kIdCancel = idCancel;
+    QM.kKeyDown = keyDown;
+    QM.kChar = character;
+    QM.kSetFocus = setFocus;
     QM.desktop = document.getElementById('qm-desktop') || document.body;
     window.addEventListener('resize', QM.refitAll);
     // A system command or a command to the program's main window, as the window system sends
@@ -537,23 +470,24 @@ mergeInto(LibraryManager.library, {
   // Adds a control from its template: kind 0 push button, 1 default push button, 2 edit, 3 static
   // text, 4 static icon, 5 black rectangle, 6 group box.
   qm_add_control__deps: ['$QM'],
-  qm_add_control: function(windowId, id, kind, textPtr, textLen, x, y, cx, cy, flags, namePtr,
-                           nameLen, iconId) {
+  qm_add_control: function(windowId, id, kind, textPtr, textLen, mnemonicAt, x, y, cx, cy, flags,
+                           namePtr, nameLen, iconId) {
     var win = QM.windows[windowId];
-    var text = QM.text(textPtr, textLen);
+    var shown = QM.markedText(textPtr, textLen, mnemonicAt);
+    var text = shown.before + shown.after;
     var tabStop = (flags & 1) !== 0, number = (flags & 2) !== 0, readOnly = (flags & 4) !== 0;
     var noPrefix = (flags & 8) !== 0, centred = (flags & 16) !== 0, border = (flags & 32) !== 0;
     var element;
     var elementId = QM.nextId++;
     var c = {id: id, kind: kind, text: text, x: x, y: y, cx: cx, cy: cy, tabStop: tabStop,
-             noPrefix: noPrefix, mnemonic: noPrefix ? '' : QM.mnemonicOf(text), elementId: elementId};
+             elementId: elementId};
     switch (kind) {
       case 0:
       case 1:
         element = document.createElement('button');
         element.type = 'button';
-        element.className = kind === 1 ? 'qm-button qm-default' : 'qm-button';
-        QM.mnemonicText(element, text);
+        element.className = 'qm-button';
+        QM.mnemonicText(element, shown.before, shown.after, shown.marked);
         element.addEventListener('click', function() { QM.command(win, id); });
         break;
       case 2:
@@ -563,16 +497,16 @@ mergeInto(LibraryManager.library, {
         element.autocomplete = 'off';
         element.spellcheck = false;
         if (readOnly) element.readOnly = true;
-        if (number) {
-          element.inputMode = 'numeric';
-          // Typed characters other than digits are refused; pasted and dropped text is not.
-          element.addEventListener('beforeinput', function(event) {
-            if ((event.inputType === 'insertText' || event.inputType === 'insertCompositionText') &&
-                event.data && !/^[0-9]*$/.test(event.data)) {
-              event.preventDefault();
-            }
-          });
-        }
+        if (number) element.inputMode = 'numeric';
+        // Typed characters go to the program, which types those the dialog manager lets in;
+        // pasted and dropped text is not typed, and goes in as it is.
+        element.addEventListener('beforeinput', function(event) {
+          if ((event.inputType === 'insertText' || event.inputType === 'insertCompositionText') &&
+              event.data && !readOnly) {
+            event.preventDefault();
+            for (var ch of event.data) QM.post(win.id, QM.kChar, ch.codePointAt(0), elementId);
+          }
+        });
         element.addEventListener('keydown', function(event) {
           if ((event.altKey && !event.ctrlKey) || event.metaKey) {
             if (event.key.length === 1) event.preventDefault();
@@ -584,7 +518,7 @@ mergeInto(LibraryManager.library, {
       case 3:
         element = document.createElement('label');
         element.className = centred ? 'qm-static qm-centred' : 'qm-static';
-        if (noPrefix) element.textContent = text; else QM.mnemonicText(element, text);
+        QM.mnemonicText(element, shown.before, shown.after, shown.marked);
         break;
       case 4:
         element = QM.iconElement(QM.icons[iconId] || {}, 32);
@@ -621,8 +555,9 @@ mergeInto(LibraryManager.library, {
   // right, bottom) centred in the viewport, whether it has an owner on show, the owner's frame
   // and the viewport's free area.
   qm_prepare_window__deps: ['$QM'],
-  qm_prepare_window: function(windowId, out) {
+  qm_prepare_window: function(windowId, baseX, baseY, out) {
     var win = QM.windows[windowId];
+    win.units = {x: baseX, y: baseY};
     QM.prepare(win);
     var area = QM.area();
     var left = Math.round((area[0] + area[2] - win.size[0]) / 2);
@@ -689,12 +624,41 @@ mergeInto(LibraryManager.library, {
     var e = QM.elements[elementId];
     if (e && e.tagName === 'INPUT') e.select();
   },
+  // Typed text that the dialog manager let in, over the edit's selection.
+  qm_insert_text__deps: ['$QM'],
+  qm_insert_text: function(elementId, textPtr, textLen) {
+    var e = QM.elements[elementId];
+    if (!e || e.tagName !== 'INPUT') return;
+    e.setRangeText(QM.text(textPtr, textLen), e.selectionStart, e.selectionEnd, 'end');
+    e.dispatchEvent(new Event('input', {bubbles: true}));
+  },
+  qm_show_as_default__deps: ['$QM'],
+  qm_show_as_default: function(elementId, isDefault) {
+    var e = QM.elements[elementId];
+    if (e) e.classList.toggle('qm-default', isDefault !== 0);
+  },
+  // The page font's measures: a text's width, and the font's height, in CSS pixels.
+  qm_text_width__deps: ['$QM'],
+  qm_text_width: function(windowId, textPtr, textLen) {
+    return QM.measure(QM.windows[windowId], QM.text(textPtr, textLen)).width;
+  },
+  qm_font_height__deps: ['$QM'],
+  qm_font_height: function(windowId) {
+    var m = QM.measure(QM.windows[windowId], 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz');
+    return Math.ceil(m.fontBoundingBoxAscent + m.fontBoundingBoxDescent);
+  },
 
   qm_append_menu_item__deps: ['$QM'],
-  qm_append_menu_item: function(windowId, id, textPtr, textLen) {
+  qm_append_menu_item: function(windowId, id, textPtr, textLen, mnemonicAt, letter) {
     var win = QM.windows[windowId];
-    if (textPtr === 0) win.menu.push({separator: true});
-    else win.menu.push({id: id, text: QM.text(textPtr, textLen)});
+    if (textPtr === 0) {
+      win.menu.push({separator: true});
+      return;
+    }
+    var entry = QM.markedText(textPtr, textLen, mnemonicAt);
+    entry.id = id;
+    entry.letter = letter ? String.fromCharCode(letter) : '';
+    win.menu.push(entry);
   },
 
   // An icon from its XPM images (width, height and the XPM's lines), each drawn once into a canvas.
@@ -737,7 +701,7 @@ mergeInto(LibraryManager.library, {
   qm_set_window_icon: function(windowId, big, iconId) {
     var win = QM.windows[windowId];
     var images = QM.icons[iconId] || {};
-    if (big && !win.owner) {
+    if (big && !win.owner && iconId) {
       // The PNGs are made once the calculator has shown: nothing waits for the tab's icon.
       setTimeout(function() {
         document.querySelectorAll('link[rel="icon"][type="image/png"]').forEach(function(link) {
