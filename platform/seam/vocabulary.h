@@ -69,6 +69,8 @@ inline constexpr std::uintptr_t kIconBig = 1;
 // System measures, by their index.
 inline constexpr int kMetricIconWidth = 11;
 inline constexpr int kMetricIconHeight = 12;
+// The size of a window's big icon, in pixels, where the window system has no measure of its own.
+inline constexpr int kIconSize = 32;
 
 // A command's first parameter: the control identifier in the low word, the notification code in the
 // high word.

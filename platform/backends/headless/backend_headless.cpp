@@ -23,6 +23,10 @@ std::vector<WindowObject*> g_dialogs;  // live dialogs, in the order they were m
 std::vector<WindowObject*> g_shown;    // visible dialogs, the last shown last
 WindowObject* g_active = nullptr;
 
+void EndModalLoop(WindowObject* window);
+void SelectAll(WindowObject* control);
+const IconObject* LoadIconGroup(const res::IconGroup& group);
+
 void Hide(WindowObject* dialog) {
   dialog->visible = false;
   std::erase(g_shown, dialog);
@@ -108,7 +112,7 @@ std::intptr_t Deliver(WindowObject* dialog, unsigned message, std::uintptr_t wPa
                     (message == seam::message::kSysCommand &&
                      (wParam & seam::kSystemCommandMask) == seam::kSystemClose);
   if (ends) {
-    seam::EndModalLoop(dialog);
+    EndModalLoop(dialog);
   }
   return ends ? 1 : 0;
 }
@@ -117,7 +121,7 @@ void MoveFocus(WindowObject* control, bool selectAll) {
   WindowObject* dialog = control->parent;
   dialog->focus = control;
   if (selectAll) {
-    seam::SelectAll(control);
+    SelectAll(control);
   }
   Deliver(dialog, seam::message::kSetFocus, 0, reinterpret_cast<std::intptr_t>(control));
 }
@@ -152,18 +156,12 @@ std::vector<WindowObject*> VisibleDialogs() {
 
 }  // namespace headless
 
-namespace seam {
+namespace {
 
-bool Start(int, char**) {
-  return true;
-}
+using seam::MessageSink;
 
 void Stop() {
   g_tasks.clear();
-}
-
-DefaultProcedure NativeDialogManager() {
-  return nullptr;
 }
 
 WindowObject* CreateDialogWindow(const res::ResourceModule& module,
@@ -197,10 +195,6 @@ void DestroyDialogWindow(WindowObject* window) {
     }
   }
   delete window;
-}
-
-void ShowDialogWindow(WindowObject* window) {
-  Show(window);
 }
 
 void RunModalLoop(WindowObject* window) {
@@ -291,7 +285,7 @@ bool IsMinimised(WindowObject* window) {
   return window->minimised;
 }
 
-Size ClientSize(WindowObject* window) {
+seam::Size ClientSize(WindowObject* window) {
   return window->client;
 }
 
@@ -328,10 +322,6 @@ void ShowIcons(WindowObject* window, const IconObject* big, const IconObject* sm
   window->smallIcon = small;
 }
 
-int SystemMetric(int index) {
-  return index == kMetricIconWidth || index == kMetricIconHeight ? 32 : 0;
-}
-
 PaintObject* BeginPaint(WindowObject*) {
   return new PaintObject();
 }
@@ -350,4 +340,37 @@ bool DrawIcon(PaintObject* paint, int x, int y, const IconObject* icon) {
   return true;
 }
 
-}  // namespace seam
+// The table, named here so that its names are this file's functions, not the seam's calls.
+constexpr seam::Backend kHeadless = {
+    .createDialogWindow = CreateDialogWindow,
+    .destroyDialogWindow = DestroyDialogWindow,
+    .showDialogWindow = Show,
+    .runModalLoop = RunModalLoop,
+    .endModalLoop = EndModalLoop,
+    .control = Control,
+    .controlText = ControlText,
+    .setControlText = SetControlText,
+    .focusedControl = FocusedControl,
+    .focus = Focus,
+    .wholeTextSelected = WholeTextSelected,
+    .selectAll = SelectAll,
+    .showWarning = ShowWarning,
+    .systemMenu = SystemMenu,
+    .appendSeparator = AppendSeparator,
+    .appendItem = AppendItem,
+    .loadIconGroup = LoadIconGroup,
+    .stop = Stop,
+    .activateWindow = ActivateWindow,
+    .showAsDefault = ShowAsDefault,
+    .showIcons = ShowIcons,
+    .isMinimised = IsMinimised,
+    .clientSize = ClientSize,
+    .beginPaint = BeginPaint,
+    .endPaint = EndPaint,
+    .eraseBackground = EraseBackground,
+    .drawIcon = DrawIcon,
+};
+
+}  // namespace
+
+const seam::Backend seam::kBackend = kHeadless;

@@ -39,7 +39,10 @@ DialogWindow* DialogOf(WindowObject* window) {
 
 }  // namespace
 
-namespace seam {
+namespace {
+
+using seam::MessageSink;
+
 
 bool Start(int argc, char** argv) {
   StayOffAbsentSessionBus();
@@ -55,10 +58,6 @@ bool Start(int argc, char** argv) {
 
 void Stop() {
   g_application.reset();
-}
-
-DefaultProcedure NativeDialogManager() {
-  return nullptr;
 }
 
 WindowObject* CreateDialogWindow(const res::ResourceModule& module,
@@ -132,7 +131,7 @@ bool IsMinimised(WindowObject* window) {
   return WidgetOf(window)->isMinimized();
 }
 
-Size ClientSize(WindowObject* window) {
+seam::Size ClientSize(WindowObject* window) {
   const QWidget* widget = WidgetOf(window);
   return {widget->width(), widget->height()};
 }
@@ -206,28 +205,8 @@ void AppendItem(MenuObject* menu, std::uintptr_t id, std::string_view text) {
   menu->AddItem(id, QString::fromUtf8(text));
 }
 
-const IconObject* LoadIconGroup(const res::IconGroup& group) {
-  static std::map<const res::IconGroup*, IconObject> loaded;
-  const auto [it, added] = loaded.try_emplace(&group);
-  if (added) {
-    it->second.group = &group;
-    it->second.icon = QIcon(new DrawnIconEngine({&group}));
-  }
-  return &it->second;
-}
-
 void ShowIcons(WindowObject* window, const IconObject* big, const IconObject* small) {
   DialogOf(window)->ShowIcons(big, small);
-}
-
-int SystemMetric(int index) {
-  switch (index) {
-    case seam::kMetricIconWidth:
-    case seam::kMetricIconHeight:
-      return 32;
-    default:
-      return 0;
-  }
 }
 
 PaintObject* BeginPaint(WindowObject* window) {
@@ -245,10 +224,54 @@ void EraseBackground(WindowObject* window, PaintObject* paint) {
 }
 
 bool DrawIcon(PaintObject* paint, int x, int y, const IconObject* icon) {
-  const int size = SystemMetric(seam::kMetricIconWidth);
+  const int size = seam::kIconSize;
   paint->painter.drawPixmap(
       x, y, icon->icon.pixmap(QSize(size, size), paint->painter.device()->devicePixelRatioF()));
   return true;
 }
 
-}  // namespace seam
+// The table, named here so that its names are this file's functions, not the seam's calls.
+constexpr seam::Backend kQt = {
+    .createDialogWindow = CreateDialogWindow,
+    .destroyDialogWindow = DestroyDialogWindow,
+    .showDialogWindow = ShowDialogWindow,
+    .runModalLoop = RunModalLoop,
+    .endModalLoop = EndModalLoop,
+    .control = Control,
+    .controlText = ControlText,
+    .setControlText = SetControlText,
+    .focusedControl = FocusedControl,
+    .focus = Focus,
+    .wholeTextSelected = WholeTextSelected,
+    .selectAll = SelectAll,
+    .showWarning = ShowWarning,
+    .systemMenu = SystemMenu,
+    .appendSeparator = AppendSeparator,
+    .appendItem = AppendItem,
+    .loadIconGroup = LoadIconGroup,
+    .start = Start,
+    .stop = Stop,
+    .activateWindow = ActivateWindow,
+    .showAsDefault = ShowAsDefault,
+    .showIcons = ShowIcons,
+    .isMinimised = IsMinimised,
+    .clientSize = ClientSize,
+    .beginPaint = BeginPaint,
+    .endPaint = EndPaint,
+    .eraseBackground = EraseBackground,
+    .drawIcon = DrawIcon,
+};
+
+}  // namespace
+
+const IconObject* LoadIconGroup(const res::IconGroup& group) {
+  static std::map<const res::IconGroup*, IconObject> loaded;
+  const auto [it, added] = loaded.try_emplace(&group);
+  if (added) {
+    it->second.group = &group;
+    it->second.icon = QIcon(new DrawnIconEngine({&group}));
+  }
+  return &it->second;
+}
+
+const seam::Backend seam::kBackend = kQt;

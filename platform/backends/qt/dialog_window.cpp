@@ -147,9 +147,9 @@ void DialogWindow::BuildControls(const res::ResourceModule& module,
       case res::ControlKind::StaticIcon: {
         auto* label = new QLabel(this);
         if (const res::IconGroup* group = res::Find(module.icons, control.resourceId)) {
-          const int size = seam::SystemMetric(seam::kMetricIconWidth);
+          const int size = seam::kIconSize;
           label->setPixmap(
-              seam::LoadIconGroup(*group)->icon.pixmap(QSize(size, size), devicePixelRatioF()));
+              LoadIconGroup(*group)->icon.pixmap(QSize(size, size), devicePixelRatioF()));
         }
         widget = label;
         break;

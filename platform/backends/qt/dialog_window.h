@@ -20,6 +20,9 @@ struct IconObject {
   QIcon icon;  // the group's drawn images, other sizes made when asked (drawn_icon.h)
 };
 
+// An icon group, loaded once and shared.
+const IconObject* LoadIconGroup(const res::IconGroup& group);
+
 struct PaintObject {
   QPainter painter;
 };
