@@ -43,7 +43,6 @@ namespace {
 
 using seam::MessageSink;
 
-
 bool Start(int argc, char** argv) {
   StayOffAbsentSessionBus();
   // The identity desktops match the window to: WM_CLASS on X11, the desktop entry on Wayland.

@@ -26,8 +26,6 @@ struct IconObject {
   int page = 0;
 };
 
-struct PaintObject {};
-
 struct MenuObject {
   WindowObject* window;
 };
@@ -166,7 +164,13 @@ void ShowPlaced(int page, seam::MessageSink* placer, seam::BaseUnits units = {})
 
 }  // namespace
 
-namespace seam {
+namespace {
+
+using seam::kSystemClose;
+using seam::MessageSink;
+namespace message = seam::message;
+
+const IconObject* LoadIconGroup(const res::IconGroup& group);
 
 bool Start(int, char**) {
   qm_start(message::kCommand, message::kSysCommand, kSystemClose, kBoxEnded, message::kKeyDown,
@@ -176,10 +180,6 @@ bool Start(int, char**) {
 
 void Stop() {
   qm_program_ended();
-}
-
-DefaultProcedure NativeDialogManager() {
-  return nullptr;
 }
 
 WindowObject* CreateDialogWindow(const res::ResourceModule& module,
@@ -286,14 +286,6 @@ void ShowAsDefault(WindowObject* button, bool isDefault) {
   qm_show_as_default(button->page, isDefault ? 1 : 0);
 }
 
-bool IsMinimised(WindowObject*) {
-  return false;  // a page's dialog is never minimised
-}
-
-Size ClientSize(WindowObject*) {
-  return {};
-}
-
 void ShowWarning(WindowObject* owner, std::string_view caption, std::string_view text) {
   const int box = qm_show_warning(owner != nullptr ? owner->page : 0, caption.data(),
                                   Length(caption), text.data(), Length(text));
@@ -340,27 +332,32 @@ void ShowIcons(WindowObject* window, const IconObject* big, const IconObject* sm
   qm_set_window_icon(window->page, 0, small != nullptr ? small->page : 0);
 }
 
-int SystemMetric(int index) {
-  switch (index) {
-    case kMetricIconWidth:
-    case kMetricIconHeight:
-      return 32;
-    default:
-      return 0;
-  }
-}
+// The table, named here so that its names are this file's functions, not the seam's calls.
+constexpr seam::Backend kWeb = {
+    .createDialogWindow = CreateDialogWindow,
+    .destroyDialogWindow = DestroyDialogWindow,
+    .showDialogWindow = ShowDialogWindow,
+    .runModalLoop = RunModalLoop,
+    .endModalLoop = EndModalLoop,
+    .control = Control,
+    .controlText = ControlText,
+    .setControlText = SetControlText,
+    .focusedControl = FocusedControl,
+    .focus = Focus,
+    .wholeTextSelected = WholeTextSelected,
+    .selectAll = SelectAll,
+    .showWarning = ShowWarning,
+    .systemMenu = SystemMenu,
+    .appendSeparator = AppendSeparator,
+    .appendItem = AppendItem,
+    .loadIconGroup = LoadIconGroup,
+    .start = Start,
+    .stop = Stop,
+    .activateWindow = ActivateWindow,
+    .showAsDefault = ShowAsDefault,
+    .showIcons = ShowIcons,
+};
 
-PaintObject* BeginPaint(WindowObject*) {
-  static PaintObject paint;
-  return &paint;
-}
+}  // namespace
 
-void EndPaint(WindowObject*, PaintObject*) {}
-
-void EraseBackground(WindowObject*, PaintObject*) {}
-
-bool DrawIcon(PaintObject*, int, int, const IconObject*) {
-  return false;  // never minimised, the page never paints an icon in a window
-}
-
-}  // namespace seam
+const seam::Backend seam::kBackend = kWeb;
