@@ -77,7 +77,7 @@ LRESULT CWnd::Default() {
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_HELP) {
     // F1: the standard help command, which goes the way of every command.
-    return SendMessageA(WM_COMMAND, MAKEWPARAM(ID_HELP, 0));
+    return SendMessageA(WM_COMMAND, seam::CommandParameter(ID_HELP, 0));
   }
   if (message == WM_COMMAND) {
     // Commands no window handles go on to the application.
@@ -96,7 +96,7 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_SYSCOMMAND:
       // The close system command, from the system menu, Alt+F4 or the caption, is a close.
-      return (wParam & seam::kSystemCommandMask) == SC_CLOSE ? SendMessageA(WM_CLOSE) : 0;
+      return (wParam & SC_COMMAND_MASK) == SC_CLOSE ? SendMessageA(WM_CLOSE) : 0;
     case WM_SETICON: {
       // The window keeps the icon and answers with the one it replaces.
       HICON& slot = m_icons[wParam == ICON_BIG ? 1 : 0];
@@ -259,7 +259,7 @@ LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   }
   if (message == WM_CLOSE) {
     // Closing a dialog is its Cancel.
-    return SendMessageA(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED));
+    return SendMessageA(WM_COMMAND, seam::CommandParameter(IDCANCEL, BN_CLICKED));
   }
   return CWnd::DefWindowProc(message, wParam, lParam);
 }

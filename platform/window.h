@@ -14,11 +14,8 @@
 
 class CDataExchange;
 
-struct CRect {
-  int left = 0, top = 0, right = 0, bottom = 0;
-  int Width() const { return right - left; }
-  int Height() const { return bottom - top; }
-};
+// A rectangle in pixels: the seam's.
+using CRect = seam::Rect;
 
 // The dialogs' rules that every window system shares, above the seam.
 //

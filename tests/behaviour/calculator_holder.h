@@ -55,7 +55,7 @@ class CalculatorHolder {
   }
   std::optional<int> Result() const { return m_modalResult ? m_modalResult : m_dialog->Result(); }
   // A command (WM_COMMAND) sent to the calculator's window procedure.
-  void Command(unsigned id) { m_dialog->SendMessageA(WM_COMMAND, MAKEWPARAM(id, 0)); }
+  void Command(unsigned id) { m_dialog->SendMessageA(WM_COMMAND, seam::CommandParameter(id, 0)); }
   int HelpCommands() const { return TheApp().helpCommands - m_helpAtStart; }
 
  private:

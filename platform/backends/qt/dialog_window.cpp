@@ -9,19 +9,14 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QGroupBox>
-#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
-#include <QStyle>
-#include <QToolButton>
-#include <QWindow>
 #include <algorithm>
-#include <cmath>
-#include <functional>
+#include <optional>
+#include <utility>
 
 // ---- System menu
 
