@@ -1,5 +1,5 @@
 // The backend in a web page (WebAssembly): the seam's operations on the dialogs that
-// library_page.js builds as DOM elements. The page turns what the user does into messages in one
+// the page (page/*.js) builds as DOM elements. The page turns what the user does into messages in one
 // queue; the modal loops here take them one at a time, suspended in between by ASYNCIFY, and
 // deliver them to the dialogs' sinks.
 //

@@ -1,4 +1,4 @@
-// The page's side of the web backend as the C++ side calls it: the functions of library_page.js.
+// The page's side of the web backend as the C++ side calls it: the functions of page/*.js.
 // Windows, controls and icons are named there by integer identifiers. Private to the web backend.
 #pragma once
 
