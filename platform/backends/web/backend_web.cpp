@@ -1,7 +1,7 @@
-// The backend in a web page (WebAssembly): the seam's hooks on the dialogs that the page (page/*.js)
-// builds as DOM elements. The page turns what the user does into messages in one queue; the modal
-// loops here take them one at a time, suspended in between by ASYNCIFY, and deliver them to the
-// dialogs' sinks.
+// The backend in a web page (WebAssembly): the seam's hooks on the dialogs that the page
+// (page/*.js) builds as DOM elements. The page turns what the user does into messages in one
+// queue; the modal loops here take them one at a time, suspended in between by ASYNCIFY, and
+// deliver them to the dialogs' sinks.
 //
 // Implements, passed to the page: windows and controls, their texts, focus and selection, the
 // default button's look, the system menu, the icons (the favicon and the caption's icon), the
