@@ -16,7 +16,8 @@ HINSTANCE g_resources = nullptr;
 
 }  // namespace
 
-// The application's own table routes the standard help command to OnHelp; the base has no rows.
+// The base application has no rows: a program's own table routes the standard help command to
+// OnHelp, as the calculator's does.
 const MessageMap CWinApp::messageMap{&CCmdTarget::messageMap, {}};
 
 const MessageMap* CWinApp::GetMessageMap() const {
