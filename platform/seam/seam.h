@@ -97,37 +97,38 @@ struct Backend {
   // dialog units in the font it measures the texts with.
   WindowObject* (*createDialogWindow)(const res::ResourceModule& module,
                                       const res::DialogTemplate& dialog, WindowObject* owner,
-                                      MessageSink& sink);
-  void (*destroyDialogWindow)(WindowObject* window);
+                                      MessageSink& sink) = nullptr;
+  void (*destroyDialogWindow)(WindowObject* window) = nullptr;
   // Shows a built dialog without a modal loop.
-  void (*showDialogWindow)(WindowObject* window);
+  void (*showDialogWindow)(WindowObject* window) = nullptr;
   // Shows the dialog and runs a modal loop, its owner disabled, until endModalLoop.
-  void (*runModalLoop)(WindowObject* window);
-  void (*endModalLoop)(WindowObject* window);
+  void (*runModalLoop)(WindowObject* window) = nullptr;
+  void (*endModalLoop)(WindowObject* window) = nullptr;
   // Controls, named by their identifier in the template.
-  WindowObject* (*control)(WindowObject* window, int id);
+  WindowObject* (*control)(WindowObject* window, int id) = nullptr;
   // An edit's text, UTF-8. Setting it changes nothing else: the caret and the selection are the
   // system's as after any new text.
-  std::string (*controlText)(WindowObject* control);
-  void (*setControlText)(WindowObject* control, std::string_view text);
+  std::string (*controlText)(WindowObject* control) = nullptr;
+  void (*setControlText)(WindowObject* control, std::string_view text) = nullptr;
   // The control of the window's dialog that has the keyboard focus, or none; giving it, which the
   // backend reports as message::kSetFocus where the class library's dialog manager runs.
-  WindowObject* (*focusedControl)(WindowObject* window);
-  void (*focus)(WindowObject* control);
+  WindowObject* (*focusedControl)(WindowObject* window) = nullptr;
+  void (*focus)(WindowObject* control) = nullptr;
   // Whether an edit's selection covers its whole text (an empty text counts), and selecting it
   // all. Neither does anything to a control that is not an edit.
-  bool (*wholeTextSelected)(WindowObject* control);
-  void (*selectAll)(WindowObject* control);
+  bool (*wholeTextSelected)(WindowObject* control) = nullptr;
+  void (*selectAll)(WindowObject* control) = nullptr;
   // A modal warning with an OK button over `owner`, which decides where it opens
   // (MessageSink::Place) when it has one.
-  void (*showWarning)(WindowObject* owner, std::string_view caption, std::string_view text);
+  void (*showWarning)(WindowObject* owner, std::string_view caption,
+                      std::string_view text) = nullptr;
   // A dialog's system menu, and items appended to it. A chosen item arrives as WM_SYSCOMMAND with
   // its identifier.
-  MenuObject* (*systemMenu)(WindowObject* window);
-  void (*appendSeparator)(MenuObject* menu);
-  void (*appendItem)(MenuObject* menu, std::uintptr_t id, std::string_view text);
+  MenuObject* (*systemMenu)(WindowObject* window) = nullptr;
+  void (*appendSeparator)(MenuObject* menu) = nullptr;
+  void (*appendItem)(MenuObject* menu, std::uintptr_t id, std::string_view text) = nullptr;
   // An icon group of the resources; the class library loads each once and never releases it.
-  const IconObject* (*loadIconGroup)(const res::IconGroup& group);
+  const IconObject* (*loadIconGroup)(const res::IconGroup& group) = nullptr;
 
   // ---- Where the window system has them
 
