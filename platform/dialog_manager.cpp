@@ -20,9 +20,9 @@ bool IsTabStop(const res::ControlTemplate& control) {
 
 // The push button the template marks as the default, or OK's when it marks none.
 int TemplateDefault(const res::DialogTemplate& dialog) {
-  const auto marked = std::find_if(dialog.controls.begin(), dialog.controls.end(), [](auto& c) {
-    return c.kind == res::ControlKind::DefaultPushButton;
-  });
+  const auto marked =
+      std::find_if(dialog.controls.begin(), dialog.controls.end(),
+                   [](const auto& c) { return c.kind == res::ControlKind::DefaultPushButton; });
   return marked != dialog.controls.end() ? marked->id : IDOK;
 }
 
@@ -163,7 +163,7 @@ void DialogManager::Press(int id) {
   m_owner.SendMessageA(WM_COMMAND, seam::CommandParameter(static_cast<unsigned>(id), BN_CLICKED));
 }
 
-const res::ControlTemplate* DialogManager::TemplateOf(HWND control) const {
+const res::ControlTemplate* DialogManager::TemplateOf(const WindowObject* control) const {
   if (control == nullptr) {
     return nullptr;
   }

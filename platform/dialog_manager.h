@@ -30,7 +30,7 @@ class DialogManager {
   bool PressMnemonic(char letter);
   void Press(int id);
   void FocusMovedTo(HWND control);
-  const res::ControlTemplate* TemplateOf(HWND control) const;
+  const res::ControlTemplate* TemplateOf(const WindowObject* control) const;
   int DefaultFor(HWND focus) const;
 
   CWnd& m_owner;
