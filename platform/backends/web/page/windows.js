@@ -150,10 +150,11 @@ mergeInto(LibraryManager.library, {
         if (readOnly) element.readOnly = true;
         if (number) element.inputMode = 'numeric';
         // Typed characters go to the program, which types those the dialog manager lets in;
-        // pasted and dropped text is not typed, and goes in as it is.
+        // pasted and dropped text is not typed, and goes in as it is. An input method's text
+        // that the browser will not hold back goes in as the browser puts it.
         element.addEventListener('beforeinput', function(event) {
           if ((event.inputType === 'insertText' || event.inputType === 'insertCompositionText') &&
-              event.data && !readOnly) {
+              event.data && !readOnly && event.cancelable) {
             event.preventDefault();
             for (var ch of event.data) QM.post(win.id, QM.kChar, ch.codePointAt(0), elementId);
           }
