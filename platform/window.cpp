@@ -56,6 +56,10 @@ seam::BaseUnits CWnd::Units(const res::DialogTemplate& dialog, const seam::TextM
   return FitBaseUnits(dialog, measure);
 }
 
+const IconObject* CWnd::Icon(int resourceId) {
+  return LoadIconA(AfxGetResourceHandle(), resourceId);
+}
+
 LRESULT CWnd::SendMessageA(UINT message, WPARAM wParam, LPARAM lParam) {
   const auto outer = m_current;
   m_current = CurrentMessage{message, wParam, lParam};

@@ -66,6 +66,7 @@ class CWnd : public CCmdTarget, private seam::MessageSink {
   seam::Point Place(const seam::PlacementQuery& query) override;
   seam::BaseUnits Units(const res::DialogTemplate& dialog,
                         const seam::TextMeasure& measure) override;
+  const IconObject* Icon(int resourceId) override;
 
   struct CurrentMessage {
     UINT message;

@@ -70,12 +70,15 @@ class TextMeasure {
 
 // Receives every message of one dialog window, as a window procedure does, and returns its result.
 // The class library's dialog is the sink of its window; it also decides where the window opens,
-// where the boxes that it owns open, and what its dialog units are in the backend's font.
+// where the boxes that it owns open, and what its dialog units are in the backend's font, and it
+// gives the icons the window's template shows, each loaded once.
 class MessageSink {
  public:
   virtual std::intptr_t Deliver(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) = 0;
   virtual Point Place(const PlacementQuery& query) = 0;
   virtual BaseUnits Units(const res::DialogTemplate& dialog, const TextMeasure& measure) = 0;
+  // An icon group of the module the window is built from, or none when it has no such group.
+  virtual const IconObject* Icon(int resourceId) = 0;
 
  protected:
   ~MessageSink() = default;
@@ -93,8 +96,8 @@ struct Backend {
 
   // Builds a dialog window and its controls from a template of `module`, hidden, owned by `owner`
   // (or by nothing) and delivering its messages to `sink`. Icons the template shows come from the
-  // same module. When the window shows, the backend asks `sink` where, and it asks `sink` for the
-  // dialog units in the font it measures the texts with.
+  // same module, through `sink`. When the window shows, the backend asks `sink` where, and it asks
+  // `sink` for the dialog units in the font it measures the texts with.
   WindowObject* (*createDialogWindow)(const res::ResourceModule& module,
                                       const res::DialogTemplate& dialog, WindowObject* owner,
                                       MessageSink& sink) = nullptr;
@@ -127,7 +130,8 @@ struct Backend {
   MenuObject* (*systemMenu)(WindowObject* window) = nullptr;
   void (*appendSeparator)(MenuObject* menu) = nullptr;
   void (*appendItem)(MenuObject* menu, std::uintptr_t id, std::string_view text) = nullptr;
-  // An icon group of the resources; the class library loads each once and never releases it.
+  // An icon group of the resources, made into the backend's icon; the class library loads each
+  // group once, keeps it and never releases it.
   const IconObject* (*loadIconGroup)(const res::IconGroup& group) = nullptr;
 
   // ---- Where the window system has them

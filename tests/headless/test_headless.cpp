@@ -28,6 +28,7 @@ class Recorder final : public seam::MessageSink {
   seam::BaseUnits Units(const res::DialogTemplate&, const seam::TextMeasure&) override {
     return {};
   }
+  const IconObject* Icon(int) override { return nullptr; }
   std::vector<unsigned> messages;
 };
 

@@ -2,7 +2,6 @@
 // plain object that lives from CreateDialogWindow to DestroyDialogWindow.
 #include <algorithm>
 #include <cstdio>
-#include <map>
 #include <utility>
 
 #include "platform/backends/headless/headless.h"
@@ -25,7 +24,6 @@ WindowObject* g_active = nullptr;
 
 void EndModalLoop(WindowObject* window);
 void SelectAll(WindowObject* control);
-const IconObject* LoadIconGroup(const res::IconGroup& group);
 
 void Hide(WindowObject* dialog) {
   dialog->visible = false;
@@ -164,9 +162,8 @@ void Stop() {
   g_tasks.clear();
 }
 
-WindowObject* CreateDialogWindow(const res::ResourceModule& module,
-                                 const res::DialogTemplate& dialog, WindowObject* owner,
-                                 MessageSink& sink) {
+WindowObject* CreateDialogWindow(const res::ResourceModule&, const res::DialogTemplate& dialog,
+                                 WindowObject* owner, MessageSink& sink) {
   WindowObject* window = MakeDialog(
       dialog.caption, owner, {dialog.rect.cx * kPixelsPerUnit, dialog.rect.cy * kPixelsPerUnit});
   window->sink = &sink;
@@ -177,9 +174,7 @@ WindowObject* CreateDialogWindow(const res::ResourceModule& module,
   for (const res::ControlTemplate& control : dialog.controls) {
     auto made = MakeControl(window, control.id, control.kind, control.text, control.style);
     if (control.kind == res::ControlKind::StaticIcon) {
-      if (const res::IconGroup* group = res::Find(module.icons, control.resourceId)) {
-        made->shownIcon = LoadIconGroup(*group);
-      }
+      made->shownIcon = sink.Icon(control.resourceId);
     }
     window->controls.push_back(std::move(made));
   }
@@ -313,8 +308,7 @@ void AppendItem(MenuObject* menu, std::uintptr_t id, std::string_view text) {
 }
 
 const IconObject* LoadIconGroup(const res::IconGroup& group) {
-  static std::map<const res::IconGroup*, IconObject> loaded;  // for the templates' static icons
-  return &loaded.try_emplace(&group, IconObject{&group}).first->second;
+  return new IconObject{&group};  // kept by the class library
 }
 
 void ShowIcons(WindowObject* window, const IconObject* big, const IconObject* small) {

@@ -19,7 +19,7 @@
 //   selection (new text leaves the caret at the start), the button drawn as the default;
 // - ShowWarning: a box with a text and an OK button, which Enter, Esc and the close command end;
 // - SystemMenu, AppendSeparator, AppendItem: the items in order;
-// - LoadIconGroup, ShowIcons, SystemMetric: icons as the groups they show, 32-pixel icons;
+// - LoadIconGroup, ShowIcons: icons as the groups they show (the templates' through the sink);
 // - IsMinimised, ClientSize, BeginPaint, EndPaint, EraseBackground, DrawIcon: set by the test,
 //   painting recorded.
 #pragma once

@@ -17,7 +17,6 @@
 #include <QPushButton>
 #include <QStyle>
 #include <cmath>
-#include <map>
 #include <memory>
 
 #include "platform/backends/qt/dialog_units.h"
@@ -59,10 +58,9 @@ void Stop() {
   g_application.reset();
 }
 
-WindowObject* CreateDialogWindow(const res::ResourceModule& module,
-                                 const res::DialogTemplate& dialog, WindowObject* owner,
-                                 MessageSink& sink) {
-  return HandleOf(new DialogWindow(module, dialog, WidgetOf(owner), sink));
+WindowObject* CreateDialogWindow(const res::ResourceModule&, const res::DialogTemplate& dialog,
+                                 WindowObject* owner, MessageSink& sink) {
+  return HandleOf(new DialogWindow(dialog, WidgetOf(owner), sink));
 }
 
 void DestroyDialogWindow(WindowObject* window) {
@@ -204,6 +202,10 @@ void AppendItem(MenuObject* menu, std::uintptr_t id, std::string_view text) {
   menu->AddItem(id, QString::fromUtf8(text));
 }
 
+const IconObject* LoadIconGroup(const res::IconGroup& group) {
+  return new IconObject{&group, QIcon(new DrawnIconEngine({&group}))};  // kept by the class library
+}
+
 void ShowIcons(WindowObject* window, const IconObject* big, const IconObject* small) {
   DialogOf(window)->ShowIcons(big, small);
 }
@@ -262,15 +264,5 @@ constexpr seam::Backend kQt = {
 };
 
 }  // namespace
-
-const IconObject* LoadIconGroup(const res::IconGroup& group) {
-  static std::map<const res::IconGroup*, IconObject> loaded;
-  const auto [it, added] = loaded.try_emplace(&group);
-  if (added) {
-    it->second.group = &group;
-    it->second.icon = QIcon(new DrawnIconEngine({&group}));
-  }
-  return &it->second;
-}
 
 const seam::Backend seam::kBackend = kQt;

@@ -59,8 +59,8 @@ Qt::WindowFlags FlagsFor(const res::DialogTemplate& dialog, bool owned) {
 
 }  // namespace
 
-DialogWindow::DialogWindow(const res::ResourceModule& module, const res::DialogTemplate& dialog,
-                           QWidget* owner, seam::MessageSink& sink)
+DialogWindow::DialogWindow(const res::DialogTemplate& dialog, QWidget* owner,
+                           seam::MessageSink& sink)
     : QDialog(owner, FlagsFor(dialog, owner != nullptr)), m_sink(sink) {
   setWindowTitle(QString::fromUtf8(dialog.caption));
   const QScreen* placedOn = owner != nullptr ? owner->screen() : screen();
@@ -78,7 +78,7 @@ DialogWindow::DialogWindow(const res::ResourceModule& module, const res::DialogT
     auto* titleBar = new DialogTitleBar(this, dialog);
     titleBar->setGeometry(0, 0, client.width(), m_clientTop);
   }
-  BuildControls(module, dialog, units);
+  BuildControls(dialog, units);
   // Alt+Space opens the system menu wherever the focus is, before a focused button could take the
   // space as a press.
   auto* systemMenuKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
@@ -95,8 +95,7 @@ DialogWindow::DialogWindow(const res::ResourceModule& module, const res::DialogT
   setFixedSize(client.width(), client.height() + m_clientTop);
 }
 
-void DialogWindow::BuildControls(const res::ResourceModule& module,
-                                 const res::DialogTemplate& dialog, const DialogUnits& units) {
+void DialogWindow::BuildControls(const res::DialogTemplate& dialog, const DialogUnits& units) {
   // Template order is creation order, which is also Qt's tab order.
   for (const res::ControlTemplate& control : dialog.controls) {
     QWidget* widget = nullptr;
@@ -141,10 +140,9 @@ void DialogWindow::BuildControls(const res::ResourceModule& module,
       }
       case res::ControlKind::StaticIcon: {
         auto* label = new QLabel(this);
-        if (const res::IconGroup* group = res::Find(module.icons, control.resourceId)) {
+        if (const IconObject* icon = m_sink.Icon(control.resourceId)) {
           const int size = seam::kIconSize;
-          label->setPixmap(
-              LoadIconGroup(*group)->icon.pixmap(QSize(size, size), devicePixelRatioF()));
+          label->setPixmap(icon->icon.pixmap(QSize(size, size), devicePixelRatioF()));
         }
         widget = label;
         break;

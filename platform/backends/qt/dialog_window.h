@@ -20,9 +20,6 @@ struct IconObject {
   QIcon icon;  // the group's drawn images, other sizes made when asked (drawn_icon.h)
 };
 
-// An icon group, loaded once and shared.
-const IconObject* LoadIconGroup(const res::IconGroup& group);
-
 struct PaintObject {
   QPainter painter;
 };
@@ -39,8 +36,7 @@ struct MenuObject {
 
 class DialogWindow final : public QDialog {
  public:
-  DialogWindow(const res::ResourceModule& module, const res::DialogTemplate& dialog, QWidget* owner,
-               seam::MessageSink& sink);
+  DialogWindow(const res::DialogTemplate& dialog, QWidget* owner, seam::MessageSink& sink);
 
   seam::MessageSink& Sink() { return m_sink; }
   QWidget* Control(int id) const;
@@ -65,8 +61,7 @@ class DialogWindow final : public QDialog {
   void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
-  void BuildControls(const res::ResourceModule& module, const res::DialogTemplate& dialog,
-                     const DialogUnits& units);
+  void BuildControls(const res::DialogTemplate& dialog, const DialogUnits& units);
 
   seam::MessageSink& m_sink;
   std::unique_ptr<MenuObject> m_systemMenu;

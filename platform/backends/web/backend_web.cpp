@@ -170,8 +170,6 @@ using seam::kSystemClose;
 using seam::MessageSink;
 namespace message = seam::message;
 
-const IconObject* LoadIconGroup(const res::IconGroup& group);
-
 bool Start(int, char**) {
   qm_start(message::kCommand, message::kSysCommand, kSystemClose, kBoxEnded, message::kKeyDown,
            message::kChar, message::kSetFocus);
@@ -182,9 +180,8 @@ void Stop() {
   qm_program_ended();
 }
 
-WindowObject* CreateDialogWindow(const res::ResourceModule& module,
-                                 const res::DialogTemplate& dialog, WindowObject* owner,
-                                 MessageSink& sink) {
+WindowObject* CreateDialogWindow(const res::ResourceModule&, const res::DialogTemplate& dialog,
+                                 WindowObject* owner, MessageSink& sink) {
   auto* window = new WindowObject;
   window->dialog = window;
   window->sink = &sink;
@@ -197,8 +194,8 @@ WindowObject* CreateDialogWindow(const res::ResourceModule& module,
   for (const res::ControlTemplate& control : dialog.controls) {
     int icon = 0;
     if (control.kind == res::ControlKind::StaticIcon) {
-      if (const res::IconGroup* group = res::Find(module.icons, control.resourceId)) {
-        icon = LoadIconGroup(*group)->page;
+      if (const IconObject* shown = sink.Icon(control.resourceId)) {
+        icon = shown->page;
       }
     }
     auto object = std::make_unique<WindowObject>();
@@ -313,18 +310,14 @@ void AppendItem(MenuObject* menu, std::uintptr_t id, std::string_view text) {
 }
 
 const IconObject* LoadIconGroup(const res::IconGroup& group) {
-  static std::map<const res::IconGroup*, IconObject> loaded;
-  const auto [it, added] = loaded.try_emplace(&group);
-  if (added) {
-    std::vector<int> widths;
-    std::vector<const char* const*> lines;
-    for (const res::IconImage& image : group.images) {
-      widths.push_back(image.width);
-      lines.push_back(image.xpm);
-    }
-    it->second.page = qm_load_icon(static_cast<int>(widths.size()), widths.data(), lines.data());
+  std::vector<int> widths;
+  std::vector<const char* const*> lines;
+  for (const res::IconImage& image : group.images) {
+    widths.push_back(image.width);
+    lines.push_back(image.xpm);
   }
-  return &it->second;
+  // Kept by the class library.
+  return new IconObject{qm_load_icon(static_cast<int>(widths.size()), widths.data(), lines.data())};
 }
 
 void ShowIcons(WindowObject* window, const IconObject* big, const IconObject* small) {
