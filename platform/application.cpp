@@ -86,8 +86,9 @@ HICON LoadIconA(HINSTANCE hInstance, int nID) {
   if (group == nullptr) {
     return nullptr;
   }
-  // Each group is loaded once and shared, as the system shares a module's icons.
-  static std::map<const res::IconGroup*, HICON> loaded;
+  // Each group is loaded once and shared, as the system shares a module's icons, and kept for the
+  // process's life: the table is never destroyed, so its icons stay with it to the end.
+  static auto& loaded = *new std::map<const res::IconGroup*, HICON>;
   const auto [it, added] = loaded.try_emplace(group, nullptr);
   if (added) {
     it->second = seam::LoadIconGroup(*group);
