@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Start-up time of quelmire.exe under Wine, beside a bare Win32 dialog built the same way
-# (bench/win32_bare_dialog.cpp), on a private Xvfb with no window manager.
+# Start-up time and peak memory of quelmire.exe under Wine, beside a bare Win32 dialog built the
+# same way from the same template with its 24 controls (bench/win32_bare_dialog.cpp), on a private
+# Xvfb with no window manager. Both are measured stripped, as the zips ship them: Wine keeps an
+# executable's debug sections resident, so the build tree's copies would weigh what no user runs.
 #
 #   bench/startup-wine.sh [RUNS] [PRESET...]   (default 15 runs; presets windows-x64 windows-x86)
 #
@@ -11,9 +13,11 @@
 # server of the prefix is started once beforehand and kept running, as it is on a desktop where
 # Wine is in use: the figure is the program's start, not the server's. One warm-up run of each is
 # not counted. Each window is closed with Escape once mapped, and the program must then end with
-# status 0.
+# status 0. Peak memory is /usr/bin/time -v's "Maximum resident set size" of the Wine process that
+# runs the program (the Wine server, shared and kept running, is not counted); the largest of the
+# runs is reported.
 #
-# It reports medians and their ratio; it asserts nothing. It fails only when it cannot measure.
+# It reports medians and their ratios; it asserts nothing. It fails only when it cannot measure.
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/common.sh"
 
 runs=${1:-15}
@@ -25,7 +29,8 @@ shift || true
 presets=("$@")
 [ ${#presets[@]} -gt 0 ] || presets=(windows-x64 windows-x86)
 
-ensure_packages xvfb xdotool x11-utils wine fonts-wine
+ensure_packages xvfb xdotool x11-utils wine fonts-wine time binutils-mingw-w64-x86-64 \
+  binutils-mingw-w64-i686
 cd "$ROOT"
 
 WAIT=20 # seconds allowed for anything Wine or the X server does
@@ -48,7 +53,7 @@ start_map_listener || die "xev did not start listening within ${WAIT}s"
 measure() {
   local exe=$1 title=$2 tag=$3 start
   start=$EPOCHREALTIME
-  wine "$exe" >"$work/$tag.log" 2>&1 &
+  /usr/bin/time -v -o "$work/$tag.time" wine "$exe" >"$work/$tag.log" 2>&1 &
   app_pid=$!
   await_mapped_window "$start" "$title" || die "$tag: no window was mapped within ${WAIT}s"
   local window=$mapped_window
@@ -56,7 +61,11 @@ measure() {
   xdotool key Escape
   wait "$app_pid" || die "$tag: the program failed: $(cat "$work/$tag.log")"
   app_pid=""
+  peak_kib=$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$work/$tag.time")
 }
+
+declare -A STRIP=([windows-x64]=x86_64-w64-mingw32-strip [windows-x86]=i686-w64-mingw32-strip)
+largest() { printf '%s\n' "$@" | sort -n | tail -n1; }
 
 
 for preset in "${presets[@]}"; do
@@ -67,6 +76,11 @@ for preset in "${presets[@]}"; do
     build_preset "$preset"
   fi
   [ -f "$program" ] && [ -f "$bare" ] || die "$preset: the build has no $program or $bare"
+  mkdir -p "$work/$preset"
+  "${STRIP[$preset]}" -o "$work/$preset/quelmire.exe" "$program"
+  "${STRIP[$preset]}" -o "$work/$preset/win32_bare_dialog.exe" "$bare"
+  program="$work/$preset/quelmire.exe"
+  bare="$work/$preset/win32_bare_dialog.exe"
   prefix=$(sed -n 's/^QUELMIRE_WINEPREFIX:PATH=//p' "$build/CMakeCache.txt")
   [ -n "$prefix" ] || die "$preset: the build names no Wine prefix"
   export WINEPREFIX=$prefix
@@ -80,22 +94,28 @@ for preset in "${presets[@]}"; do
   measure "$program" "Quelmire" "$preset-program-warm-up"
   bare_times=()
   program_times=()
+  bare_peaks=()
+  program_peaks=()
   for ((run = 1; run <= runs; run++)); do
     if ((run % 2)); then
       measure "$bare" "Bare dialog" "$preset-bare-$run"
-      bare_times+=("$elapsed_us")
+      bare_times+=("$elapsed_us") bare_peaks+=("$peak_kib")
       measure "$program" "Quelmire" "$preset-program-$run"
-      program_times+=("$elapsed_us")
+      program_times+=("$elapsed_us") program_peaks+=("$peak_kib")
     else
       measure "$program" "Quelmire" "$preset-program-$run"
-      program_times+=("$elapsed_us")
+      program_times+=("$elapsed_us") program_peaks+=("$peak_kib")
       measure "$bare" "Bare dialog" "$preset-bare-$run"
-      bare_times+=("$elapsed_us")
+      bare_times+=("$elapsed_us") bare_peaks+=("$peak_kib")
     fi
   done
   bare_median=$(median "${bare_times[@]}")
   program_median=$(median "${program_times[@]}")
-  ratio=$(LC_ALL=C awk -v p="$program_median" -v b="$bare_median" 'BEGIN { printf "%.2f", p / b }')
-  echo "$preset, $runs runs each: quelmire.exe median $(ms "$program_median") ms," \
-    "bare dialog median $(ms "$bare_median") ms, ratio $ratio"
+  ratio=$(LC_ALL=C awk -v p="$program_median" -v b="$bare_median" 'BEGIN { printf "%.3f", p / b }')
+  program_peak=$(largest "${program_peaks[@]}")
+  bare_peak=$(largest "${bare_peaks[@]}")
+  memory_ratio=$(LC_ALL=C awk -v p="$program_peak" -v b="$bare_peak" 'BEGIN { printf "%.3f", p / b }')
+  echo "$preset, $runs runs each, stripped: quelmire.exe median $(ms "$program_median") ms," \
+    "peak $((program_peak / 1024)) MiB; bare dialog median $(ms "$bare_median") ms," \
+    "peak $((bare_peak / 1024)) MiB; ratios: time ${ratio}x, memory ${memory_ratio}x (target 1.05x)"
 done

@@ -15,7 +15,7 @@ set(toolkit_layers platform/backends/qt platform/backends/win32 platform/backend
 # the standard streams to binary on Windows.
 set(system_files cli/main.cpp)
 # Files the build makes, by their path from the root.
-set(generated res/version.h cli/convert_version.h)
+set(generated res/version.h res/quelmire_svg.h cli/convert_version.h)
 
 set(standard_headers
   algorithm any array atomic bit bitset cassert cctype cerrno cfenv cfloat charconv chrono cinttypes

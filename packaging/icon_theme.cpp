@@ -1,18 +1,22 @@
-// Writes the program's icon as the desktop's icon theme images, one PNG a size, from the drawn
-// images of the icon group in the resources: the same sizes and the same whole-multiple
-// enlargement as the window icon, so that both come from one rule.
+// Writes the program's icon as the desktop's icon theme images, one PNG a size, by the window
+// icon's own rule (platform/backends/qt/drawn_icon.h): the drawn 16 and 32 pixel images as they
+// are, the larger sizes rendered from the icon's scalable drawing; and the drawing itself as the
+// theme's scalable icon.
 //
-// Usage: icon_theme OUTPUT_DIR NAME    writes OUTPUT_DIR/<size>x<size>/apps/NAME.png
+// Usage: icon_theme OUTPUT_DIR NAME    writes OUTPUT_DIR/<size>x<size>/apps/NAME.png and
+//                                      OUTPUT_DIR/scalable/apps/NAME.svg
 //
-// Each drawn pixel becomes a square block of identical pixels, so a larger icon stays as crisp as
-// the drawn one instead of being blurred by interpolation; the XPM's transparent colour becomes a
-// fully transparent pixel. Needs no application object: QImage reads XPM and writes PNG with its
-// built-in handlers.
+// Needs no application object: QImage reads XPM and writes PNG with its built-in handlers, and
+// Qt's SVG image plug-in renders the drawing. A size that cannot be rendered fails the build
+// rather than fall back to an enlarged drawn image.
 #include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QString>
 #include <cstdio>
 
+#include "platform/backends/qt/drawn_icon.h"
 #include "res/resource.h"
 #include "res/resource_format.h"
 
@@ -28,20 +32,32 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "icon_theme: the resources have no program icon\n");
     return 1;
   }
+  if (group->scalable.empty()) {
+    std::fprintf(stderr, "icon_theme: the program icon has no scalable drawing\n");
+    return 1;
+  }
+  DrawnIconEngine engine({group});
   for (const int size : res::kIconSizes) {
-    const res::IconImage* drawn = res::DrawnImageFor(*group, size);
-    if (drawn == nullptr) {
-      std::fprintf(stderr, "icon_theme: no drawn image divides %d\n", size);
+    if (res::DrawnImageFor(*group, size) == nullptr &&
+        !QImageReader::supportedImageFormats().contains("svg")) {
+      std::fprintf(stderr, "icon_theme: Qt has no SVG image plug-in to render %d pixels\n", size);
       return 1;
     }
-    const QImage image = QImage(drawn->xpm)
-                             .convertToFormat(QImage::Format_ARGB32)
-                             .scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const QImage image = engine.ImageAt(size).convertToFormat(QImage::Format_ARGB32);
     const QString folder = QStringLiteral("%1/%2x%2/apps").arg(output).arg(size);
-    if (!QDir().mkpath(folder) || !image.save(folder + QLatin1Char('/') + name + ".png", "PNG")) {
-      std::fprintf(stderr, "icon_theme: cannot write into %s\n", qPrintable(folder));
+    if (image.size() != QSize(size, size) || !QDir().mkpath(folder) ||
+        !image.save(folder + QLatin1Char('/') + name + ".png", "PNG")) {
+      std::fprintf(stderr, "icon_theme: cannot make %d pixels into %s\n", size, qPrintable(folder));
       return 1;
     }
+  }
+  const QString folder = output + QStringLiteral("/scalable/apps");
+  QFile drawing(folder + QLatin1Char('/') + name + ".svg");
+  if (!QDir().mkpath(folder) || !drawing.open(QIODevice::WriteOnly) ||
+      drawing.write(group->scalable.data(), static_cast<qint64>(group->scalable.size())) !=
+          static_cast<qint64>(group->scalable.size())) {
+    std::fprintf(stderr, "icon_theme: cannot write into %s\n", qPrintable(folder));
+    return 1;
   }
   return 0;
 }

@@ -113,19 +113,27 @@ struct IconGroup {
   int id;
   std::uint16_t language;
   std::span<const IconImage> images;
+  // The same design as a scalable drawing (SVG text), for the sizes no image is drawn at; empty
+  // when there is none. Windows' icon resources carry the images alone.
+  std::string_view scalable = {};
 };
 
 // The sizes, in pixels, of the installed theme images, for desktops that ask for more than the
 // drawn images. A window icon offers the drawn sizes and makes these by the same rule when asked.
 inline constexpr int kIconSizes[] = {16, 32, 48, 64, 96, 128, 256};
 
-// The drawn image that an icon of `size` pixels is made from: the largest whose width divides the
-// size. Each of its pixels becomes a square block of size / width pixels, so that a larger icon
-// stays as crisp as the drawn one. None when no image divides the size.
+// The drawn image that an icon of `size` pixels shows as it is: the one drawn at that size; else,
+// where the group has no scalable drawing to render at that size, the largest whose width divides
+// the size, each of its pixels a square block of size / width pixels, so that a larger icon stays
+// as crisp as the drawn one. None when the drawing is to be rendered, or no image divides the size.
 inline const IconImage* DrawnImageFor(const IconGroup& group, int size) {
   const IconImage* best = nullptr;
   for (const IconImage& image : group.images) {
-    if (size % image.width == 0 && (best == nullptr || image.width > best->width)) {
+    if (image.width == size) {
+      return &image;
+    }
+    if (group.scalable.empty() && size % image.width == 0 &&
+        (best == nullptr || image.width > best->width)) {
       best = &image;
     }
   }

@@ -11,6 +11,7 @@ namespace {
 
 #include "icon/quelmire-16.xpm"
 #include "icon/quelmire-32.xpm"
+#include "res/quelmire_svg.h"
 
 constexpr std::uint32_t kButton = kTabStop;
 constexpr std::string_view kAboutText =
@@ -90,7 +91,7 @@ constexpr std::array<IconImage, 2> kMainIconImages{{
 }};
 
 constexpr std::array<IconGroup, 1> kIcons{{
-    {IDR_MAINFRAME, kFrenchFrance, kMainIconImages},
+    {IDR_MAINFRAME, kFrenchFrance, kMainIconImages, kQuelmireIconSvg},
 }};
 
 constexpr std::array<VersionString, 9> kVersionStrings{{

@@ -55,10 +55,11 @@ ensure_packages() {
 }
 
 # What building the program needs, with a font for the window to lay its text out in, libxcb for
-# the X11 side of the keyboard handling, and Qt's Wayland plugin for running it natively in a
-# Wayland session.
+# the X11 side of the keyboard handling, Qt's Wayland plugin for running it natively in a
+# Wayland session, and Qt's SVG image plug-in, which draws the icon above its drawn sizes (the
+# icon theme's, the About box's at a high scale).
 BUILD_PACKAGES=(build-essential cmake ninja-build qt6-base-dev qt6-qpa-plugins qt6-wayland libgl-dev
-  libxcb1-dev fonts-dejavu-core)
+  libxcb1-dev fonts-dejavu-core libqt6svg6)
 
 # What the WebAssembly build and its tests need: Debian's emscripten (with its Node and acorn), a
 # compiler for the build machine, GoogleTest's sources, and the browser with a font for the page.
@@ -79,6 +80,25 @@ install_web_test_packages() {
     cp "$ROOT/tests/web/package.json" "$ROOT/tests/web/package-lock.json" "$dir/"
     (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error)
   fi
+}
+
+# Filters a Ninja build's output on its way to the terminal: the "[done/total] what" lines become
+# one line of progress (rewritten in place on a terminal, every tenth of the way elsewhere), and
+# everything else, the compiler's warnings and errors and Ninja's own words, passes unchanged.
+# Fails when the build does (set -o pipefail).
+build_progress() {
+  local tty=0
+  [ -t 1 ] && tty=1
+  LC_ALL=C awk -v tty="$tty" '
+    /^\[[0-9]+\/[0-9]+\] / {
+      split(substr($1, 2, length($1) - 2), n, "/")
+      step = int(10 * n[1] / n[2])
+      if (tty) { printf "\r  %d of %d steps", n[1], n[2]; fflush(); open = 1 }
+      else if (step > shown || n[1] == n[2]) { printf "  %d of %d steps\n", n[1], n[2]; shown = step }
+      next
+    }
+    { if (open) { printf "\n"; open = 0 } print; fflush() }
+    END { if (open) printf "\n" }'
 }
 
 # Configures and builds one preset.

@@ -22,6 +22,7 @@ class Calculator {
   Calculator& operator=(const Calculator&) = delete;
 
   driver::Window Item(int id) const { return m_dialog.GetDlgItem(id); }
+  driver::Window Window() const { return m_dialog.GetSafeHwnd(); }
   // Pastes over a field's whole text; false when the clipboard could not be set.
   bool Paste(int id, std::string_view text) {
     driver::Focus(Item(id));

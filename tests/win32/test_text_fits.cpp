@@ -1,24 +1,31 @@
 // Every static text and button caption of the program's dialogs fits its control in the dialog's
 // font: the text, laid out as the control lays it out (words wrapped or one line, & as a
-// mnemonic or not), inside the control's client rectangle. The dialogs are made from the
-// program's embedded templates by the system's dialog manager, with the program's manifest, so
-// their font and layout are the program's: a font the system substitutes for the template's, or
-// a control made too small, shows here as a failure rather than as a cut label on the screen.
+// mnemonic or not), inside the control's client rectangle. The dialogs are made as the program
+// makes them, by the backend from the program's embedded templates with the program's manifest,
+// so their font and layout are the program's: a font the system substitutes for the template's,
+// or a control made too small, shows here as a failure rather than as a cut label on the screen.
 //
-// At 96 DPI, the system's own, in the test's process; at 192 DPI in a child process started while
-// the user's LogPixels names 192 (Wine reads it as a process starts; the manifest's DPI awareness
-// lets the dialogs scale to it).
+// At 96 DPI, the system's own, in the test's process; in child processes at 96 and 192 DPI, with
+// the template's font and without it: a child starts while the user's LogPixels names its DPI
+// (Wine reads it as a process starts; the manifest's DPI awareness lets the dialogs scale to it)
+// and, for a run without the font, while its files are out of the Wine prefix's Fonts folder. At
+// 192 DPI every dialog is also twice its size at 96 DPI.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "platform/backends/win32/win32_handles.h"
+#include "platform/seam/seam.h"
 #include "res/resource.h"
-#include "platform/backends/win32/windows_api.h"
+#include "res/resource_format.h"
 
 #include <commctrl.h>
 
@@ -27,9 +34,17 @@ namespace {
 constexpr int kDialogs[] = {IDD_QUELMIRE_DIALOG, IDD_ABOUTBOX};
 constexpr char kChildOption[] = "--misfits-at-dpi=";
 
-INT_PTR CALLBACK NoProcedure(HWND, UINT, WPARAM, LPARAM) {
-  return FALSE;
-}
+// A dialog's sink that leaves every message to the system, and opens it where the system would.
+class SystemSink final : public seam::MessageSink {
+ public:
+  WindowObject* window = nullptr;
+  std::intptr_t Deliver(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override {
+    return seam::DefaultProcessing(window, message, wParam, lParam);
+  }
+  seam::Point Place(const seam::PlacementQuery& query) override {
+    return {query.frame.left, query.frame.top};
+  }
+};
 
 std::wstring TextOf(HWND window) {
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
@@ -77,17 +92,27 @@ std::optional<UINT> TextLayout(HWND control) {
   return std::nullopt;
 }
 
-// The controls of the program's dialogs whose text does not fit, one line each; empty when all
-// fit.
-std::vector<std::string> Misfits() {
+// What the program's dialogs show at the DPI the process runs at: the controls whose text does not
+// fit, one line each, and each dialog's size in pixels.
+struct Report {
   std::vector<std::string> misfits;
+  std::map<int, SIZE> sizes;
+};
+
+Report Measure() {
+  Report report;
   for (const int id : kDialogs) {
-    HWND dialog = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), nullptr,
-                                     NoProcedure, 0);
-    if (dialog == nullptr) {
-      misfits.push_back("dialog " + std::to_string(id) + " could not be made");
+    const res::DialogTemplate* dialogTemplate = res::Find(res::ProgramResources().dialogs, id);
+    if (dialogTemplate == nullptr) {
+      report.misfits.push_back("dialog " + std::to_string(id) + " is not in the resources");
       continue;
     }
+    SystemSink sink;
+    sink.window = seam::CreateDialogWindow(res::ProgramResources(), *dialogTemplate, nullptr, sink);
+    HWND dialog = win32::NativeOf(sink.window);
+    RECT frame{};
+    GetWindowRect(dialog, &frame);
+    report.sizes[id] = SIZE{frame.right - frame.left, frame.bottom - frame.top};
     const auto font = reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0));
     for (HWND control = GetWindow(dialog, GW_CHILD); control != nullptr;
          control = GetWindow(control, GW_HWNDNEXT)) {
@@ -111,12 +136,12 @@ std::vector<std::string> Misfits() {
         line << "dialog " << id << ": \"" << win32::Utf8(text) << "\" needs " << needed.right << "x"
              << needed.bottom << " px in " << win32::Utf8(face) << ", has " << client.right << "x"
              << client.bottom;
-        misfits.push_back(line.str());
+        report.misfits.push_back(line.str());
       }
     }
-    DestroyWindow(dialog);
+    seam::DestroyDialogWindow(sink.window);
   }
-  return misfits;
+  return report;
 }
 
 int SystemDpi() {
@@ -214,37 +239,139 @@ ChildResult RunThisProgram(const std::string& arguments) {
   return result;
 }
 
+// The bitmap files of "MS Sans Serif" moved out of the Wine prefix's Fonts folder into a scratch
+// folder while this lives, and back after: the processes started meanwhile do not have the font.
+// The prefix is the tests' own (cmake/WinePrefix.cmake copies the files there, and copies them
+// again should a run stop before they are back); on Windows itself nothing is moved.
+class BitmapFontHiddenForNewProcesses {
+ public:
+  BitmapFontHiddenForNewProcesses() {
+    wchar_t windows[MAX_PATH] = {};
+    wchar_t temporary[MAX_PATH] = {};
+    if (!UnderWine() || GetWindowsDirectoryW(windows, MAX_PATH) == 0 ||
+        GetTempPathW(MAX_PATH, temporary) == 0) {
+      return;
+    }
+    m_scratch = std::wstring(temporary) + L"quelmire-hidden-fonts-" +
+                std::to_wstring(GetCurrentProcessId());
+    if (CreateDirectoryW(m_scratch.c_str(), nullptr) == FALSE) {
+      return;
+    }
+    for (const wchar_t* file : {L"sserife.fon", L"sseriff.fon"}) {
+      const std::wstring from = std::wstring(windows) + L"\\Fonts\\" + file;
+      const std::wstring to = m_scratch + L"\\" + file;
+      if (MoveFileW(from.c_str(), to.c_str()) != FALSE) {
+        m_moved.emplace_back(from, to);
+      }
+    }
+    m_hidden = !m_moved.empty();
+  }
+  ~BitmapFontHiddenForNewProcesses() {
+    for (const auto& [from, to] : m_moved) {
+      MoveFileW(to.c_str(), from.c_str());
+    }
+    if (!m_scratch.empty()) {
+      RemoveDirectoryW(m_scratch.c_str());
+    }
+  }
+  BitmapFontHiddenForNewProcesses(const BitmapFontHiddenForNewProcesses&) = delete;
+  BitmapFontHiddenForNewProcesses& operator=(const BitmapFontHiddenForNewProcesses&) = delete;
+  bool Hidden() const { return m_hidden; }
+
+ private:
+  std::wstring m_scratch;
+  std::vector<std::pair<std::wstring, std::wstring>> m_moved;
+  bool m_hidden = false;
+};
+
 // The child's exit status when its DPI is not the one asked for.
 constexpr int kOtherDpi = 100;
 
-// The child's part: the misfits at the DPI it was started with, printed one a line; its status
-// is their number, or kOtherDpi.
-int ReportMisfitsAt(int dpi) {
+// The child's part: the misfits at the DPI it was started with, printed one a line, then a line
+// "size ID WIDTH HEIGHT" a dialog; its status is the number of misfits, or kOtherDpi.
+int ReportAt(int dpi) {
   if (SystemDpi() != dpi) {
     std::printf("this process runs at %d DPI, not %d\n", SystemDpi(), dpi);
     return kOtherDpi;
   }
-  const std::vector<std::string> misfits = Misfits();
-  std::fputs(Joined(misfits).c_str(), stdout);
-  return static_cast<int>(misfits.size());
+  const Report report = Measure();
+  std::fputs(Joined(report.misfits).c_str(), stdout);
+  for (const auto& [id, size] : report.sizes) {
+    std::printf("size %d %ld %ld\n", id, size.cx, size.cy);
+  }
+  return static_cast<int>(report.misfits.size());
+}
+
+std::map<int, SIZE> SizesIn(const std::string& output) {
+  std::map<int, SIZE> sizes;
+  std::istringstream lines(output);
+  std::string word;
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream fields(line);
+    int id = 0;
+    SIZE size{};
+    if (fields >> word && word == "size" && fields >> id >> size.cx >> size.cy) {
+      sizes[id] = size;
+    }
+  }
+  return sizes;
 }
 
 TEST(DialogTextFits, At96Dpi) {
   ASSERT_EQ(SystemDpi(), 96) << "the prefix's LogPixels names another DPI";
-  const std::vector<std::string> misfits = Misfits();
-  EXPECT_TRUE(misfits.empty()) << Joined(misfits);
+  const Report report = Measure();
+  EXPECT_TRUE(report.misfits.empty()) << Joined(report.misfits);
 }
 
-TEST(DialogTextFits, At192Dpi) {
-  ChildResult child;
-  {
-    const LogPixelsForNewProcesses highDpi(192);
-    child = RunThisProgram(std::string(kChildOption) + "192");
+// Each row a child process: its DPI, and whether "MS Sans Serif" is there for it. At 192 DPI each
+// dialog is twice its size at 96 DPI in this process.
+TEST(DialogTextFits, InChildrenAtEachDpiWithAndWithoutTheTemplatesFont) {
+  struct Row {
+    DWORD dpi;
+    bool withFont;
+  };
+  const Row rows[] = {{96, false}, {192, true}, {192, false}};
+  const std::map<int, SIZE> atSystemDpi = Measure().sizes;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.dpi) + " DPI " + (row.withFont ? "with" : "without") +
+                 " MS Sans Serif");
+    ChildResult child;
+    {
+      const LogPixelsForNewProcesses dpi(row.dpi);
+      std::optional<BitmapFontHiddenForNewProcesses> missing;
+      if (!row.withFont) {
+        missing.emplace();
+        if (!missing->Hidden()) {
+          GTEST_SKIP() << "the font's files are moved only in a Wine prefix";
+        }
+      }
+      child = RunThisProgram(std::string(kChildOption) + std::to_string(row.dpi));
+    }
+    if (child.status == kOtherDpi && !UnderWine()) {
+      GTEST_SKIP() << "Windows takes a new system DPI at the next sign-in: " << child.output;
+    }
+    EXPECT_EQ(child.status, 0U) << child.output;
+    if (row.dpi != 192 || !row.withFont) {
+      continue;
+    }
+    const std::map<int, SIZE> sizes = SizesIn(child.output);
+    for (const int id : kDialogs) {
+      ASSERT_TRUE(sizes.contains(id) && atSystemDpi.contains(id)) << child.output;
+      const SIZE half = atSystemDpi.at(id);
+      const SIZE size = sizes.at(id);
+      // The frame's borders and caption follow the DPI too. Where "Microsoft Sans Serif" is
+      // missing (Wine), the system's dialog font stands in at 192 DPI with proportions of its own:
+      // Tahoma's text is wider for its height, so the dialog is somewhat wider and lower than
+      // twice, but never left at a smaller DPI's size (three halves, the bitmap font's largest).
+      for (const auto& [what, ratio] :
+           {std::pair{"wide", static_cast<double>(size.cx) / half.cx},
+            std::pair{"high", static_cast<double>(size.cy) / half.cy}}) {
+        EXPECT_TRUE(ratio >= 1.8 && ratio <= 2.3)
+            << "dialog " << id << " at 192 DPI is " << ratio << " times as " << what << " ("
+            << size.cx << "x" << size.cy << " px) as at 96 (" << half.cx << "x" << half.cy << ")";
+      }
+    }
   }
-  if (child.status == kOtherDpi && !UnderWine()) {
-    GTEST_SKIP() << "Windows takes a new system DPI at the next sign-in: " << child.output;
-  }
-  EXPECT_EQ(child.status, 0U) << child.output;
 }
 
 }  // namespace
@@ -256,7 +383,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
     if (argument.starts_with(option)) {
-      return ReportMisfitsAt(std::stoi(std::string(argument.substr(option.size()))));
+      return ReportAt(std::stoi(std::string(argument.substr(option.size()))));
     }
   }
   testing::InitGoogleTest(&argc, argv);

@@ -90,6 +90,19 @@ bool IsVisible(Window window) {
   return IsWindowVisible(H(window)) != FALSE;
 }
 
+ScreenRect FrameOf(Window window) {
+  RECT rect{};
+  GetWindowRect(H(window), &rect);
+  return {rect.left, rect.top, rect.right, rect.bottom};
+}
+
+ScreenRect WorkAreaOf(Window window) {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
+  GetMonitorInfoW(MonitorFromWindow(H(window), MONITOR_DEFAULTTONEAREST), &monitor);
+  return {monitor.rcWork.left, monitor.rcWork.top, monitor.rcWork.right, monitor.rcWork.bottom};
+}
+
 Window FocusOf(Window window) {
   GUITHREADINFO info{};
   info.cbSize = sizeof info;

@@ -48,6 +48,13 @@ bool ShowsAmpersands(Window text);        // SS_NOPREFIX
 // The identifier DM_GETDEFID gives, or 0 when the dialog has no default button.
 int DefaultIdOf(Window dialog);
 
+// A window's frame on the screen (GetWindowRect), and the work area of the monitor it is on.
+struct ScreenRect {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+ScreenRect FrameOf(Window window);
+ScreenRect WorkAreaOf(Window window);
+
 // The icon a window shows in its caption (WM_GETICON ICON_BIG or ICON_SMALL), the one an icon
 // control shows (STM_GETICON), the program's icon resource (LoadIcon of the executable), and the
 // system's warning icon that MB_ICONEXCLAMATION shows.

@@ -3,12 +3,15 @@
 // crisp where the desktop asks for larger ones. The suite runs once at scale 1 and once with
 // QT_SCALE_FACTOR=2.
 #include <QAccessible>
+#include <QBuffer>
 #include <QGroupBox>
+#include <QImageReader>
 #include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTest>
 #include <algorithm>
+#include <cmath>
 #include <span>
 #include <vector>
 
@@ -288,37 +291,85 @@ class LayoutAndAccessTest : public QObject {
     QApplication::setFont(original);
   }
 
-  // At twice the size, the icon is the 32-pixel image with every pixel doubled, not a blur.
-  void largerIconsArePixelMultiplesOfTheDrawnImage() {
+  // The drawn sizes show the drawn images as they are; every larger size is the icon's scalable
+  // drawing rendered at that size, not a drawn image enlarged pixel by pixel.
+  void iconsAreTheDrawnImagesAtTheirSizesAndTheDrawingAbove() {
     CalculatorWindow w;
     const QIcon icon = w.Window()->windowIcon();
-    const QImage base = icon.pixmap(QSize(32, 32), 1.0).toImage();
-    QCOMPARE(base.size(), QSize(32, 32));
-    for (int factor : {2, 4}) {
-      const QImage big = icon.pixmap(QSize(32, 32) * factor, 1.0).toImage();
-      QCOMPARE(big.size(), QSize(32, 32) * factor);
-      QCOMPARE(big.convertToFormat(QImage::Format_ARGB32),
-               base.scaled(base.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-                   .convertToFormat(QImage::Format_ARGB32));
+    const res::IconGroup& group = ProgramIcon();
+    for (const res::IconImage& drawn : group.images) {
+      QCOMPARE(Argb(icon.pixmap(QSize(drawn.width, drawn.height), 1.0).toImage()),
+               Argb(QImage(drawn.xpm)));
     }
-    QCOMPARE(icon.pixmap(QSize(16, 16), 1.0).size(), QSize(16, 16));
+    for (const int side : {40, 48, 64, 96, 128, 256}) {
+      const QImage made = Argb(icon.pixmap(QSize(side, side), 1.0).toImage());
+      QCOMPARE(made, RenderedDrawing(side));
+      for (const res::IconImage& drawn : group.images) {
+        if (side % drawn.width == 0) {
+          QVERIFY2(made != Argb(QImage(drawn.xpm).scaled(side, side, Qt::IgnoreAspectRatio,
+                                                         Qt::FastTransformation)),
+                   qPrintable(QStringLiteral("%1 pixels enlarge the %2-pixel image")
+                                  .arg(side)
+                                  .arg(drawn.width)));
+        }
+      }
+    }
   }
 
-  // The window offers the drawn sizes alone (so that an X11 window icon carries no more than
-  // those) and makes the others when asked: 48 from the 16-pixel image, since 32 does not divide
-  // it; a size no image divides is scaled to fit.
-  void windowIconOffersTheDrawnSizesAndMakesTheOthersWhenAsked() {
+  // The window offers the drawn sizes alone, so that an X11 window icon carries no more than
+  // those; the others are made when asked.
+  void windowIconOffersTheDrawnSizesAlone() {
     CalculatorWindow w;
-    const QIcon icon = w.Window()->windowIcon();
-    QList<QSize> sizes = icon.availableSizes();
+    QList<QSize> sizes = w.Window()->windowIcon().availableSizes();
     std::sort(sizes.begin(), sizes.end(),
               [](const QSize& a, const QSize& b) { return a.width() < b.width(); });
     QCOMPARE(sizes, (QList<QSize>{QSize(16, 16), QSize(32, 32)}));
-    const QImage small = icon.pixmap(QSize(16, 16), 1.0).toImage();
-    QCOMPARE(icon.pixmap(QSize(48, 48), 1.0).toImage().convertToFormat(QImage::Format_ARGB32),
-             small.scaled(48, 48, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-                 .convertToFormat(QImage::Format_ARGB32));
-    QCOMPARE(icon.pixmap(QSize(40, 40), 1.0).size(), QSize(40, 40));
+  }
+
+  // The About box shows the icon at 32 logical pixels in its screen's device pixels: the drawn
+  // image at scale 1, the drawing rendered at 64 and 96 pixels at scales 2 and 3.
+  void aboutBoxShowsTheIconInTheScreensPixels() {
+    CDialog about(IDD_ABOUTBOX);
+    about.Create();
+    QWidget* window = WidgetOf(about.GetSafeHwnd());
+    QVERIFY(window != nullptr);
+    const QLabel* shown = nullptr;
+    for (const QLabel* label : window->findChildren<QLabel*>()) {
+      if (!label->pixmap().isNull()) {
+        shown = label;
+      }
+    }
+    QVERIFY(shown != nullptr);
+    const int side = static_cast<int>(std::lround(32 * window->devicePixelRatioF()));
+    const QImage image = Argb(shown->pixmap().toImage());
+    QCOMPARE(image.size(), QSize(side, side));
+    const res::IconImage* drawn = res::DrawnImageFor(ProgramIcon(), 32);
+    QVERIFY(drawn != nullptr && drawn->width == 32);
+    QCOMPARE(image, side == 32 ? Argb(QImage(drawn->xpm)) : RenderedDrawing(side));
+  }
+
+ private:
+  static const res::IconGroup& ProgramIcon() {
+    return *res::Find(res::ProgramResources().icons, IDR_MAINFRAME);
+  }
+  // The pixels alone, for comparing: whatever the format and the device pixel ratio.
+  static QImage Argb(const QImage& image) {
+    QImage pixels = image.convertToFormat(QImage::Format_ARGB32);
+    pixels.setDevicePixelRatio(1.0);
+    return pixels;
+  }
+  // The program icon's drawing rendered at `side` pixels by Qt's SVG image plug-in.
+  static QImage RenderedDrawing(int side) {
+    const std::string_view drawing = ProgramIcon().scalable;
+    QByteArray data(drawing.data(), static_cast<qsizetype>(drawing.size()));
+    QBuffer buffer(&data);
+    QImageReader reader(&buffer, "svg");
+    reader.setScaledSize(QSize(side, side));
+    const QImage rendered = reader.read();
+    if (rendered.isNull()) {
+      qWarning("the drawing does not render: %s", qPrintable(reader.errorString()));
+    }
+    return Argb(rendered);
   }
 };
 

@@ -24,6 +24,7 @@
 #include "platform/backends/qt/drawn_icon.h"
 #include "platform/backends/qt/environment.h"
 #include "platform/backends/qt/qt_handles.h"
+#include "platform/backends/qt/title_bar.h"
 #include "platform/backends/qt/type_ahead.h"
 #include "platform/seam/seam.h"
 #include "res/version.h"
@@ -142,18 +143,37 @@ class PlacedMessageBox final : public QMessageBox {
   PlacedMessageBox(const QString& caption, const QString& text, DialogWindow* owner)
       : QMessageBox(QMessageBox::Warning, caption, text, QMessageBox::Ok, owner), m_owner(owner) {
     connect(this, &QMessageBox::buttonClicked, this, [this] { HandKeyboardBackToOwner(this); });
+    if (DialogTitleBar::Drawn()) {
+      // A message box's frame: a caption and a close button, as the dialogs draw it.
+      setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+      m_titleBar = new DialogTitleBar(this, res::kCaption | res::kSystemMenu, [this] { close(); });
+    }
   }
 
  protected:
   void showEvent(QShowEvent* event) override {
+    if (m_titleBar != nullptr) {
+      // The box's layout keeps its content below the bar.
+      const int height = DialogTitleBar::HeightFor(font());
+      QMargins margins = contentsMargins();
+      margins.setTop(height);
+      setContentsMargins(margins);
+    }
     QMessageBox::showEvent(event);  // sizes the box to its text
     if (m_owner != nullptr) {
       PlaceWindow(this, m_owner->Sink());
     }
   }
+  void resizeEvent(QResizeEvent* event) override {
+    QMessageBox::resizeEvent(event);
+    if (m_titleBar != nullptr) {
+      m_titleBar->setGeometry(0, 0, width(), DialogTitleBar::HeightFor(font()));
+    }
+  }
 
  private:
   DialogWindow* m_owner;
+  DialogTitleBar* m_titleBar = nullptr;
 };
 
 // Makes a warning box's font, icon and margins smaller by the given factor.

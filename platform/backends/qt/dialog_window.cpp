@@ -75,10 +75,20 @@ DialogWindow::DialogWindow(const res::DialogTemplate& dialog, QWidget* owner,
   if ((windowFlags() & Qt::FramelessWindowHint) != 0) {
     m_clientTop = DialogTitleBar::HeightFor(font());
     resize(client.width(), client.height() + m_clientTop);
-    auto* titleBar = new DialogTitleBar(this, dialog);
+    auto* titleBar = new DialogTitleBar(this, dialog.style, [this] {
+      m_sink.Deliver(seam::message::kSysCommand, seam::kSystemClose, 0);
+    });
     titleBar->setGeometry(0, 0, client.width(), m_clientTop);
   }
-  BuildControls(dialog, units);
+  {
+    // The controls' first layout of their text (an edit's, as it is built) is in the application's
+    // font: the dialog's while they are built, so that Qt loads one font engine, and the desktop's
+    // again after, for the boxes and dialogs to come.
+    const QFont desktopFont = QApplication::font();
+    QApplication::setFont(font());
+    BuildControls(dialog, units);
+    QApplication::setFont(desktopFont);
+  }
   // Alt+Space opens the system menu wherever the focus is, before a focused button could take the
   // space as a press.
   auto* systemMenuKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);

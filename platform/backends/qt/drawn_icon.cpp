@@ -1,6 +1,8 @@
 #include "platform/backends/qt/drawn_icon.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImageReader>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
@@ -22,16 +24,31 @@ const QImage& DrawnIconEngine::Drawn(const res::IconImage& image) {
   return drawn;
 }
 
-QPixmap DrawnIconEngine::Make(int side) {
+QImage DrawnIconEngine::Rendered(std::string_view drawing, int side) {
+  // Qt's SVG image plug-in, loaded only now: the first icon above the drawn sizes.
+  QByteArray data = QByteArray::fromRawData(drawing.data(), static_cast<qsizetype>(drawing.size()));
+  QBuffer buffer(&data);
+  QImageReader reader(&buffer, "svg");
+  reader.setScaledSize(QSize(side, side));
+  return reader.read().convertToFormat(QImage::Format_ARGB32);
+}
+
+QImage DrawnIconEngine::ImageAt(int side) {
   for (const res::IconGroup* group : m_groups) {
     if (const res::IconImage* image = res::DrawnImageFor(*group, side)) {
       const QImage& drawn = Drawn(*image);
-      return QPixmap::fromImage(
-          drawn.width() == side
-              ? drawn
-              : drawn.scaled(side, side, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+      return drawn.width() == side
+                 ? drawn
+                 : drawn.scaled(side, side, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    }
+    if (!group->scalable.empty()) {
+      QImage rendered = Rendered(group->scalable, side);
+      if (!rendered.isNull()) {
+        return rendered;
+      }
     }
   }
+  // No rule gave an image (no SVG plug-in, or no image divides the size): the largest, smoothed.
   const res::IconImage* largest = nullptr;
   for (const res::IconGroup* group : m_groups) {
     for (const res::IconImage& image : group->images) {
@@ -43,8 +60,7 @@ QPixmap DrawnIconEngine::Make(int side) {
   if (largest == nullptr) {
     return {};
   }
-  return QPixmap::fromImage(
-      Drawn(*largest).scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  return Drawn(*largest).scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
 QPixmap DrawnIconEngine::pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) {
@@ -54,7 +70,7 @@ QPixmap DrawnIconEngine::pixmap(const QSize& size, QIcon::Mode mode, QIcon::Stat
   }
   QPixmap& made = m_made[side];
   if (made.isNull()) {
-    made = Make(side);
+    made = QPixmap::fromImage(ImageAt(side));
   }
   // Disabled and selected icons look as the style makes them from the normal one, as Qt's own
   // pixmap icons do.

@@ -63,6 +63,25 @@ bool IsWayland(const std::string& plugin) {
   return plugin.starts_with("wayland");
 }
 
+// What the Wayland client library did not find: it connects to the socket WAYLAND_DISPLAY names,
+// or else to "wayland-0", a name taken in XDG_RUNTIME_DIR unless it is a path.
+std::string WaylandReason() {
+  if (!Env("WAYLAND_SOCKET").empty()) {
+    return "WAYLAND_SOCKET (" + std::string(Env("WAYLAND_SOCKET")) +
+           ") is no Wayland compositor's connection";
+  }
+  const std::string_view display = Env("WAYLAND_DISPLAY");
+  if (!display.empty()) {
+    return "WAYLAND_DISPLAY (" + std::string(display) + ") names no Wayland compositor";
+  }
+  const std::string_view runtimeDir = Env("XDG_RUNTIME_DIR");
+  if (runtimeDir.empty()) {
+    return "WAYLAND_DISPLAY and XDG_RUNTIME_DIR are not set, so there is no Wayland socket to try";
+  }
+  return "WAYLAND_DISPLAY is not set, and no Wayland compositor listens at its default, " +
+         std::string(runtimeDir) + "/wayland-0";
+}
+
 // Why one platform plugin gave no window; `available` is Qt's list of the plugins it has.
 std::string AttemptReason(const PluginAttempt& attempt, const QString& available) {
   if (!attempt.found) {
@@ -76,10 +95,12 @@ std::string AttemptReason(const PluginAttempt& attempt, const QString& available
     return reason;
   }
   if (attempt.name == "xcb") {
-    return "DISPLAY names no X11 server";
+    const std::string_view display = Env("DISPLAY");
+    return display.empty() ? std::string("DISPLAY is not set")
+                           : "DISPLAY (" + std::string(display) + ") names no X11 server";
   }
   if (IsWayland(attempt.name)) {
-    return "WAYLAND_DISPLAY names no Wayland compositor";
+    return WaylandReason();
   }
   return "the platform plugin \"" + attempt.name + "\" could not start";
 }

@@ -1,6 +1,6 @@
 #include "platform/backends/qt/title_bar.h"
 
-#include "platform/backends/qt/dialog_window.h"
+#include "res/resource_format.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
@@ -21,11 +22,11 @@
 
 // ---- Title bar
 
-DialogTitleBar::DialogTitleBar(DialogWindow* dialog, const res::DialogTemplate& dialogTemplate)
-    : QWidget(dialog), m_dialog(dialog) {
+DialogTitleBar::DialogTitleBar(QWidget* window, std::uint32_t windowStyle,
+                               std::function<void()> close)
+    : QWidget(window), m_window(window) {
   setFocusPolicy(Qt::NoFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
-  const int height = HeightFor(dialog->font());
   struct Box {
     bool shown;
     QStyle::StandardPixmap icon;
@@ -33,14 +34,14 @@ DialogTitleBar::DialogTitleBar(DialogWindow* dialog, const res::DialogTemplate& 
     std::function<void()> action;
   };
   const Box boxes[] = {
-      {(dialogTemplate.style & res::kSystemMenu) != 0, QStyle::SP_TitleBarCloseButton, "Close",
-       [dialog] { dialog->Sink().Deliver(seam::message::kSysCommand, seam::kSystemClose, 0); }},
-      {(dialogTemplate.style & res::kMaximizeBox) != 0, QStyle::SP_TitleBarMaxButton, "Maximise",
-       [dialog] { dialog->isMaximized() ? dialog->showNormal() : dialog->showMaximized(); }},
-      {(dialogTemplate.style & res::kMinimizeBox) != 0, QStyle::SP_TitleBarMinButton, "Minimise",
-       [dialog] { dialog->showMinimized(); }},
+      {(windowStyle & res::kSystemMenu) != 0, QStyle::SP_TitleBarCloseButton, "Close",
+       std::move(close)},
+      {(windowStyle & res::kMaximizeBox) != 0, QStyle::SP_TitleBarMaxButton, "Maximise",
+       [window] { window->isMaximized() ? window->showNormal() : window->showMaximized(); }},
+      {(windowStyle & res::kMinimizeBox) != 0, QStyle::SP_TitleBarMinButton, "Minimise",
+       [window] { window->showMinimized(); }},
   };
-  int right = 0;  // from the right edge, in the order Windows puts them: close rightmost
+  // In the order Windows puts them: close rightmost.
   for (const Box& box : boxes) {
     if (!box.shown) {
       continue;
@@ -50,10 +51,17 @@ DialogTitleBar::DialogTitleBar(DialogWindow* dialog, const res::DialogTemplate& 
     button->setAutoRaise(true);
     button->setIcon(style()->standardIcon(box.icon, nullptr, button));
     button->setAccessibleName(QString::fromLatin1(box.name));
-    const int side = height - 2;
-    right += side + 1;
-    button->setGeometry(dialog->width() - right, 1, side, side);
     connect(button, &QToolButton::clicked, this, box.action);
+    m_buttons.push_back(button);
+  }
+}
+
+void DialogTitleBar::resizeEvent(QResizeEvent*) {
+  const int side = height() - 2;
+  int right = 0;
+  for (QToolButton* button : m_buttons) {
+    right += side + 1;
+    button->setGeometry(width() - right, 1, side, side);
   }
 }
 
@@ -73,7 +81,7 @@ void DialogTitleBar::paintEvent(QPaintEvent*) {
   const QFontMetrics metrics(font());
   int indent = metrics.averageCharWidth();
   // The window's icon at the left end, as Windows shows it before the caption.
-  const QIcon icon = m_dialog->windowIcon();
+  const QIcon icon = m_window->windowIcon();
   if (!icon.isNull()) {
     const int side = height() - 6;
     icon.paint(&painter, QRect(indent, 3, side, side));
@@ -82,15 +90,15 @@ void DialogTitleBar::paintEvent(QPaintEvent*) {
   QFont bold = font();
   bold.setBold(true);
   painter.setFont(bold);
-  painter.setPen(palette().color(m_dialog->isActiveWindow() ? QPalette::Active : QPalette::Inactive,
+  painter.setPen(palette().color(m_window->isActiveWindow() ? QPalette::Active : QPalette::Inactive,
                                  QPalette::WindowText));
   painter.drawText(rect().adjusted(indent, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                   m_dialog->windowTitle());
+                   m_window->windowTitle());
 }
 
 void DialogTitleBar::mousePressEvent(QMouseEvent* event) {
   // A right-click goes on to the dialog as a context menu request, which opens the system menu.
-  if (event->button() == Qt::LeftButton && m_dialog->windowHandle() != nullptr) {
-    m_dialog->windowHandle()->startSystemMove();
+  if (event->button() == Qt::LeftButton && m_window->windowHandle() != nullptr) {
+    m_window->windowHandle()->startSystemMove();
   }
 }

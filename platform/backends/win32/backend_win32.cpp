@@ -15,10 +15,13 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The seam speaks Win32's numbers, so that messages pass through unchanged.
@@ -126,6 +129,245 @@ std::vector<DWORD> TemplateCopy(const res::DialogTemplate& dialog) {
   return copy;
 }
 
+// ---- The dialog font at the system's DPI
+//
+// The dialog manager lays a dialog out in its template's font at the system's DPI. The templates
+// name "MS Sans Serif", a bitmap font drawn for 96 and 120 DPI: above those the system has no
+// size of it as large as the template asks (the dialog would stay at a smaller DPI's size), and
+// where it is missing a substitute with wider text takes its place. So the template's copy names
+// instead, where the template's face is not there at its size, "Microsoft Sans Serif", the
+// TrueType face Windows keeps as its scalable equivalent (the same widths; the face "MS Shell Dlg"
+// stands for in Windows' own dialogs), and where that is missing too, "MS Shell Dlg", the system's
+// dialog font. Where the face chosen has wider text for its dialog units than the template was
+// drawn for, the copy's horizontal coordinates widen alike, so that every text fits its control.
+
+int SystemDpi() {
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return dpi;
+}
+
+// A face at a template's point size at the DPI, in a screen DC while it lives.
+class MeasuringFont {
+ public:
+  MeasuringFont(std::wstring_view face, int pointSize, int dpi) : m_dc(GetDC(nullptr)) {
+    LOGFONTW font{};
+    font.lfHeight = -MulDiv(pointSize, dpi, 72);
+    font.lfCharSet = DEFAULT_CHARSET;
+    face.copy(font.lfFaceName, std::min<std::size_t>(face.size(), LF_FACESIZE - 1));
+    m_font = CreateFontIndirectW(&font);
+    m_previous = SelectObject(m_dc, m_font);
+    m_emHeight = -font.lfHeight;
+  }
+  ~MeasuringFont() {
+    SelectObject(m_dc, m_previous);
+    DeleteObject(m_font);
+    ReleaseDC(nullptr, m_dc);
+  }
+  MeasuringFont(const MeasuringFont&) = delete;
+  MeasuringFont& operator=(const MeasuringFont&) = delete;
+
+  // Whether the system gave the face itself (not a substitute) at the size asked, not a bitmap
+  // font's nearest smaller size.
+  bool IsFaceAtSize(std::wstring_view face) const {
+    wchar_t given[LF_FACESIZE] = {};
+    GetTextFaceW(m_dc, LF_FACESIZE, given);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(m_dc, &metrics);
+    return CompareStringOrdinal(given, -1, face.data(), static_cast<int>(face.size()), TRUE) ==
+               CSTR_EQUAL &&
+           std::abs(metrics.tmHeight - metrics.tmInternalLeading - m_emHeight) <= 1;
+  }
+  // The horizontal dialog base unit the dialog manager takes from the font: its average character
+  // width over the 52 letters, rounded.
+  int BaseX() const {
+    SIZE letters{};
+    GetTextExtentPoint32W(m_dc, L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", 52,
+                          &letters);
+    return (letters.cx / 26 + 1) / 2;
+  }
+  int Width(std::wstring_view text) const {
+    SIZE size{};
+    GetTextExtentPoint32W(m_dc, text.data(), static_cast<int>(text.size()), &size);
+    return size.cx;
+  }
+
+ private:
+  HDC m_dc;
+  HFONT m_font = nullptr;
+  HGDIOBJ m_previous = nullptr;
+  int m_emHeight = 0;
+};
+
+std::wstring DialogFace(const res::DialogTemplate& dialog, int dpi) {
+  const std::wstring candidates[] = {win32::Wide(dialog.font.face), L"Microsoft Sans Serif"};
+  for (const std::wstring& face : candidates) {
+    if (MeasuringFont(face, dialog.font.pointSize, dpi).IsFaceAtSize(face)) {
+      return face;
+    }
+  }
+  return L"MS Shell Dlg";
+}
+
+// How much wider than its template the dialog must be for each text to fit its control, in the
+// face at the DPI: 1 when all fit. A button's caption keeps half an average character clear on
+// each side, a group box's title one.
+double WideningFor(const res::DialogTemplate& dialog, const std::wstring& face, int dpi) {
+  const MeasuringFont font(face, dialog.font.pointSize, dpi);
+  const int baseX = font.BaseX();
+  double widening = 1.0;
+  for (const res::ControlTemplate& control : dialog.controls) {
+    int margin = 0;
+    switch (control.kind) {
+      case res::ControlKind::StaticText:
+        break;
+      case res::ControlKind::PushButton:
+      case res::ControlKind::DefaultPushButton:
+        margin = baseX;
+        break;
+      case res::ControlKind::GroupBox:
+        margin = 2 * baseX;
+        break;
+      default:
+        continue;
+    }
+    std::wstring text = win32::Wide(control.text);
+    if ((control.style & res::kNoPrefix) == 0) {
+      std::erase(text, L'&');
+    }
+    int widest = 0;
+    for (std::size_t start = 0; start <= text.size();) {
+      const std::size_t end = std::min(text.find(L'\n', start), text.size());
+      widest = std::max(widest, font.Width(std::wstring_view(text).substr(start, end - start)));
+      start = end + 1;
+    }
+    if (widest == 0 || control.rect.cx <= 1 || baseX <= 0) {
+      continue;
+    }
+    if (widest + margin <= MulDiv(control.rect.cx, baseX, 4)) {
+      continue;  // fits as the template has it
+    }
+    // In dialog units, against a unit less than the control has: the widened coordinates round.
+    const double neededUnits = (widest + margin) * 4.0 / baseX;
+    widening = std::max(widening, neededUnits / (control.rect.cx - 1));
+  }
+  return widening;
+}
+
+// Reads and writes a dialog template word by word: the fixed fields, the variable-length names
+// (a string, an ordinal or nothing) and the DWORD alignment of each item.
+class TemplateRewriter {
+ public:
+  explicit TemplateRewriter(const std::vector<DWORD>& words)
+      : m_in(reinterpret_cast<const WORD*>(words.data())), m_size(words.size() * 2) {}
+
+  WORD Peek(std::size_t offset = 0) const {
+    return m_at + offset < m_size ? m_in[m_at + offset] : 0;
+  }
+  void Copy(std::size_t words) {
+    for (std::size_t i = 0; i < words; ++i) {
+      m_out.push_back(Peek());
+      ++m_at;
+    }
+  }
+  // A coordinate (short), scaled by the widening.
+  void CopyScaled(double widening) {
+    const auto value = static_cast<short>(Peek());
+    m_out.push_back(static_cast<WORD>(static_cast<short>(std::lround(value * widening))));
+    ++m_at;
+  }
+  // x and cx of an x, y, cx, cy rectangle widened about the left edge, both ends rounded.
+  void CopyRect(double widening) {
+    const auto x = static_cast<short>(Peek());
+    const auto cx = static_cast<short>(Peek(2));
+    const long left = std::lround(x * widening);
+    const long right = std::lround((x + cx) * widening);
+    m_out.push_back(static_cast<WORD>(static_cast<short>(left)));
+    m_out.push_back(Peek(1));
+    m_out.push_back(static_cast<WORD>(static_cast<short>(right - left)));
+    m_out.push_back(Peek(3));
+    m_at += 4;
+  }
+  void CopyName() {
+    if (Peek() == 0xFFFF) {
+      Copy(2);
+    } else {
+      while (m_at < m_size && Peek() != 0) {
+        Copy(1);
+      }
+      Copy(1);
+    }
+  }
+  void SkipName() {
+    while (m_at < m_size && Peek() != 0) {
+      ++m_at;
+    }
+    ++m_at;
+  }
+  void Write(std::wstring_view text) {
+    m_out.insert(m_out.end(), text.begin(), text.end());
+    m_out.push_back(0);
+  }
+  void Align() {
+    m_at += m_at % 2;
+    if (m_out.size() % 2 != 0) {
+      m_out.push_back(0);
+    }
+  }
+  std::vector<DWORD> Result() const {
+    std::vector<DWORD> result((m_out.size() + 1) / 2);
+    CopyMemory(result.data(), m_out.data(), m_out.size() * sizeof(WORD));
+    return result;
+  }
+
+ private:
+  const WORD* m_in;
+  std::size_t m_size;
+  std::size_t m_at = 0;
+  std::vector<WORD> m_out;
+};
+
+// The template with its font's face replaced and its horizontal coordinates widened.
+std::vector<DWORD> Rewritten(const std::vector<DWORD>& words, std::wstring_view face,
+                             double widening) {
+  TemplateRewriter t(words);
+  const bool extended = t.Peek(0) == 1 && t.Peek(1) == 0xFFFF;
+  const std::size_t items = t.Peek(extended ? 8 : 4);
+  t.Copy(extended ? 9 : 5);  // up to the dialog's rectangle
+  t.Copy(2);                 // x, y: the dialog's origin stays
+  t.CopyScaled(widening);    // cx
+  t.Copy(1);                 // cy
+  t.CopyName();              // menu
+  t.CopyName();              // window class
+  t.CopyName();              // caption
+  t.Copy(extended ? 3 : 1);  // point size (and weight, italic, character set)
+  t.SkipName();
+  t.Write(face);
+  for (std::size_t item = 0; item < items; ++item) {
+    t.Align();
+    t.Copy(extended ? 6 : 4);  // help identifier, extended style, style
+    t.CopyRect(widening);
+    t.Copy(extended ? 2 : 1);  // the identifier
+    t.CopyName();              // class
+    t.CopyName();              // text
+    const std::size_t extraBytes = t.Peek();
+    t.Copy(1 + (extraBytes + 1) / 2);
+  }
+  return t.Result();
+}
+
+// The template's copy as the dialog manager is to build it at the system's DPI.
+std::vector<DWORD> FittedToDpi(std::vector<DWORD> copy, const res::DialogTemplate& dialog) {
+  const int dpi = SystemDpi();
+  const std::wstring face = DialogFace(dialog, dpi);
+  const double widening = WideningFor(dialog, face, dpi);
+  if (face == win32::Wide(dialog.font.face) && widening <= 1.0) {
+    return copy;
+  }
+  return Rewritten(copy, face, widening);
+}
+
 seam::Rect SeamRect(const RECT& rect) {
   return {rect.left, rect.top, rect.right, rect.bottom};
 }
@@ -148,6 +390,17 @@ void PlaceWindow(HWND window, seam::MessageSink& sink) {
   GetMonitorInfoW(MonitorFromWindow(owner != nullptr ? owner : window, MONITOR_DEFAULTTONEAREST),
                   &monitor);
   query.workArea = SeamRect(monitor.rcWork);
+  if (owner == nullptr) {
+    // A window of its own opens centred on the work area, as Qt opens a dialog without a parent:
+    // the template's origin would put it in the screen's corner.
+    const int width = frame.right - frame.left;
+    const int height = frame.bottom - frame.top;
+    const RECT& area = monitor.rcWork;
+    query.frame.left = area.left + (area.right - area.left - width) / 2;
+    query.frame.top = area.top + (area.bottom - area.top - height) / 2;
+    query.frame.right = query.frame.left + width;
+    query.frame.bottom = query.frame.top + height;
+  }
   const seam::Point place = sink.Place(query);
   SetWindowPos(window, nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -186,7 +439,7 @@ WindowObject* CreateDialogWindow(const res::ResourceModule& module,
     std::fprintf(stderr, "dialog %d: only the program's own dialogs are embedded\n", dialog.id);
     std::exit(EXIT_FAILURE);
   }
-  const std::vector<DWORD> copy = TemplateCopy(dialog);
+  const std::vector<DWORD> copy = FittedToDpi(TemplateCopy(dialog), dialog);
   HWND window =
       CreateDialogIndirectParamW(ProgramModule(), reinterpret_cast<LPCDLGTEMPLATEW>(copy.data()),
                                  NativeOf(owner), NoDialogProcedure, 0);
