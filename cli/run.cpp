@@ -3,11 +3,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <random>
-#include <system_error>
 
 #include "cli/convert_version.h"
+#include "cli/output_file.h"
 #include "cli/table_conversion.h"
 
 namespace {
@@ -79,94 +77,68 @@ std::string Quoted(std::string_view text) {
   return "'" + std::string(text) + "'";
 }
 
-// The output: standard output, or a file written under a temporary name in its folder and renamed
-// to its own only once it is complete, so that it is either whole or untouched.
+// The tool's own text, its lines ended as the system ends them.
+std::string WithLineEnds(std::string_view text, std::string_view lineEnd) {
+  if (lineEnd == "\n") {
+    return std::string(text);
+  }
+  std::string ended;
+  for (const char c : text) {
+    if (c == '\n') {
+      ended.append(lineEnd);
+    } else {
+      ended += c;
+    }
+  }
+  return ended;
+}
+
+void Say(ByteSink& err, std::string_view text) {
+  static_cast<void>(err.Write(std::string(kProgram) + ": " + std::string(text) + "\n"));
+}
+
+// The output: standard output, or the file -o names (see OutputFile for how it is written).
 class Output {
  public:
-  Output(const std::optional<std::string>& path, const StandardStreams& streams)
-      : m_streams(streams), m_path(path && *path != "-" ? *path : std::string()) {}
-  Output(const Output&) = delete;
-  Output& operator=(const Output&) = delete;
-  ~Output() { Discard(); }
-
-  // False, with the reason on the error stream, if the temporary file cannot be made.
-  bool Open() {
-    if (m_path.empty()) {
-      return true;
+  Output(const std::optional<std::string>& name, const StandardStreams& streams)
+      : m_streams(streams) {
+    if (name && *name != "-") {
+      m_file.emplace(*name);
+      m_name = *name;
     }
-    std::random_device random;
-    for (int attempt = 0; attempt < 100 && m_file == nullptr; ++attempt) {
-      char suffix[32];
-      std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(random()));
-      std::string candidate = m_path + suffix;
-      std::error_code error;
-      if (std::filesystem::exists(candidate, error) || error) {
-        continue;
-      }
-      m_file = std::fopen(candidate.c_str(), "wb");
-      if (m_file == nullptr) {
-        Fail(m_path, "cannot create a temporary file beside it");
+  }
+
+  // False, with the reason on the error stream, if the output cannot be written.
+  bool Open() {
+    if (m_file) {
+      if (const auto failure = m_file->Open()) {
+        Say(m_streams.err, *failure);
+        m_file.reset();
         return false;
       }
-      m_temporary = std::move(candidate);
-      m_sink.emplace(m_file);
     }
-    if (m_file == nullptr) {
-      Fail(m_path, "cannot find a free temporary name beside it");
-    }
-    return m_file != nullptr;
-  }
-
-  ByteSink& Sink() { return m_sink ? static_cast<ByteSink&>(*m_sink) : m_streams.out; }
-  std::string Name() const { return m_path.empty() ? "standard output" : m_path; }
-
-  // Puts the complete file in place; false, with the reason, if that fails.
-  bool Commit() {
-    if (m_file == nullptr) {
-      return true;
-    }
-    const bool closed = std::fclose(m_file) == 0;
-    m_file = nullptr;
-    if (!closed) {
-      Fail(m_path, "cannot write");
-      Discard();
-      return false;
-    }
-    std::error_code error;
-    std::filesystem::rename(m_temporary, m_path, error);
-    if (error) {
-      Fail(m_path, "cannot replace it with the converted file: " + error.message());
-      Discard();
-      return false;
-    }
-    m_temporary.clear();
     return true;
   }
-
-  void Discard() {
-    if (m_file != nullptr) {
-      std::fclose(m_file);
-      m_file = nullptr;
-    }
-    if (!m_temporary.empty()) {
-      std::error_code ignored;
-      std::filesystem::remove(m_temporary, ignored);
-      m_temporary.clear();
-    }
+  ByteSink& Sink() { return m_file ? m_file->Sink() : m_streams.out; }
+  void ReportWriteFailure() {
+    Say(m_streams.err, m_name + ": cannot write: " + SystemReason(Sink().LastError()));
   }
-
-  void Fail(std::string_view what, std::string_view reason) {
-    const std::string line =
-        std::string(kProgram) + ": " + std::string(what) + ": " + std::string(reason) + "\n";
-    static_cast<void>(m_streams.err.Write(line));
+  // Puts the complete file in place; false, with the reason, if that fails.
+  bool Commit() {
+    if (!m_file) {
+      return true;
+    }
+    if (const auto failure = m_file->Commit()) {
+      Say(m_streams.err, *failure);
+      return false;
+    }
+    return true;
   }
 
  private:
   StandardStreams m_streams;
-  std::string m_path;
-  std::string m_temporary;
-  std::FILE* m_file = nullptr;
-  std::optional<FileSink> m_sink;
+  std::optional<OutputFile> m_file;
+  std::string m_name = "standard output";
 };
 
 int ConvertOneEffect(const Invocation& invocation, EffectFormat format, StandardStreams streams) {
@@ -184,8 +156,8 @@ int ConvertOneEffect(const Invocation& invocation, EffectFormat format, Standard
   if (!output.Open()) {
     return kExitBadInput;
   }
-  if (!output.Sink().Write(FormatEffect(outcome.shown, format))) {
-    output.Fail(output.Name(), "cannot write");
+  if (!output.Sink().Write(WithLineEnds(FormatEffect(outcome.shown, format), streams.lineEnd))) {
+    output.ReportWriteFailure();
     return kExitBadInput;
   }
   return output.Commit() ? kExitSuccess : kExitBadInput;
@@ -197,11 +169,9 @@ int ConvertTableFile(const Invocation& invocation, std::optional<char> delimiter
   const bool standardInput = path == "-";
   std::FILE* file = nullptr;
   if (!standardInput) {
-    file = std::fopen(path.c_str(), "rb");
+    file = OpenForReading(path);
     if (file == nullptr) {
-      const std::string line =
-          std::string(kProgram) + ": " + path + ": cannot open: " + std::strerror(errno) + "\n";
-      static_cast<void>(streams.err.Write(line));
+      Say(streams.err, "'" + path + "': cannot open: " + SystemReason(errno));
       return kExitBadInput;
     }
   }
@@ -229,7 +199,7 @@ int ConvertTableFile(const Invocation& invocation, std::optional<char> delimiter
         file = nullptr;
       }
       if (outcome == TableOutcome::WriteFailed) {
-        output.Fail(output.Name(), "cannot write");
+        output.ReportWriteFailure();
       }
       if (outcome == TableOutcome::Converted || outcome == TableOutcome::BadRows) {
         written = output.Commit();
@@ -386,7 +356,7 @@ int RunConvert(const std::vector<std::string>& arguments, StandardStreams stream
   if (invocation.action != Invocation::Action::Convert) {
     const std::string text =
         invocation.action == Invocation::Action::Help ? HelpText() : VersionText();
-    return streams.out.Write(text) ? kExitSuccess : kExitBadInput;
+    return streams.out.Write(WithLineEnds(text, streams.lineEnd)) ? kExitSuccess : kExitBadInput;
   }
   if (invocation.table) {
     std::optional<char> delimiter;

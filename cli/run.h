@@ -38,6 +38,8 @@ struct StandardStreams {
   ByteSource& in;
   ByteSink& out;
   ByteSink& err;
+  // How the lines of the text the tool makes itself end: one effect, the help and the version.
+  std::string_view lineEnd = "\n";
 };
 
 // Runs the program on its arguments (without the program's name) and gives its exit status.

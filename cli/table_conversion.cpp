@@ -33,6 +33,7 @@ class BufferedOutput {
     char* const at = Room(kMaxFieldText);
     m_used += static_cast<std::size_t>(WriteFieldText(at, values, row) - at);
   }
+  bool Failed() const { return m_failed; }
   // False once a write has failed.
   bool Flush() {
     if (!m_failed && m_used > 0) {
@@ -276,7 +277,8 @@ TableOutcome TableConversion::Run() {
   }
   bool badRows = false;
   TableReader::Status status = TableReader::Status::Record;
-  while ((status = m_reader.Next()) == TableReader::Status::Record) {
+  // A failed write ends the run at once: nothing read after it could be written.
+  while (!m_out.Failed() && (status = m_reader.Next()) == TableReader::Status::Record) {
     if (m_reader.Blank()) {
       m_out.Append(m_reader.Terminator());
       continue;

@@ -130,7 +130,7 @@ const std::vector<TableCase>& Cases() {
        {"damages", "-t", "no_such_table.csv"},
        "",
        "",
-       "quelmire-convert: no_such_table.csv: cannot open: No such file or directory\n",
+       "quelmire-convert: 'no_such_table.csv': cannot open: No such file or directory\n",
        1},
   };
   return cases;
@@ -297,10 +297,11 @@ TEST_F(OutputFile, MayReplaceTheTableItself) {
 }
 
 TEST_F(OutputFile, InAFolderThatDoesNotExistIsABadOutput) {
-  const auto result =
-      RunTool({"damages", "1", "2", "3", "-o", (m_folder / "none" / "out.csv").string()});
+  const std::string path = (m_folder / "none" / "out.csv").string();
+  const auto result = RunTool({"damages", "1", "2", "3", "-o", path});
   EXPECT_EQ(result.status, 1);
-  EXPECT_NE(result.err.find("cannot create a temporary file beside it"), std::string::npos);
+  EXPECT_EQ(result.err, "quelmire-convert: " + path + ": cannot create a file in '" +
+                            (m_folder / "none").string() + "': No such file or directory\n");
 }
 
 }  // namespace
