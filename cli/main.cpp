@@ -12,6 +12,8 @@
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+#else
+#include <unistd.h>
 #endif
 
 #include "cli/byte_streams.h"
@@ -24,7 +26,12 @@ int Run(const std::vector<std::string>& arguments, std::string_view lineEnd) {
   FileSource in(stdin);
   FileSink out(stdout);
   FileSink err(stderr);
-  int status = RunConvert(arguments, {in, out, err, lineEnd});
+#ifdef _WIN32
+  const bool terminal = _isatty(_fileno(stdin)) != 0;
+#else
+  const bool terminal = isatty(STDIN_FILENO) != 0;
+#endif
+  int status = RunConvert(arguments, {in, out, err, lineEnd, terminal});
   errno = 0;
   if (std::fflush(stdout) != 0 && status == kExitSuccess) {
     const std::string message =

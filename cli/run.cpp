@@ -7,55 +7,69 @@
 #include "cli/convert_version.h"
 #include "cli/output_file.h"
 #include "cli/table_conversion.h"
+#include "cli/text_shown.h"
 
 namespace {
 
 constexpr std::string_view kProgram = "quelmire-convert";
 
-// The options, each with its short and long spelling and whether it takes a value.
+// The options, each with its short and long spelling (no short one: 0) and whether it takes a
+// value.
 struct OptionSpec {
   char shortName;
   std::string_view longName;
   bool takesValue;
 };
 constexpr OptionSpec kOptions[] = {
-    {'t', "table", true},       {'o', "output", true}, {'f', "format", true},
-    {'k', "keep-going", false}, {'h', "help", false},  {'V', "version", false},
+    {'t', "table", true},     {'o', "output", true},      {'f', "format", true},
+    {'d', "delimiter", true}, {'k', "keep-going", false}, {0, "decimal-comma", false},
+    {'h', "help", false},     {'V', "version", false},
 };
 
-// A negative number is a value, not an option: "-1" as a Duration.
+// A negative number is a value, not an option: "-1", "-.5" or "-inf" as a Duration.
 bool LooksLikeNumber(std::string_view argument) {
-  return argument.size() > 1 && argument[0] == '-' &&
-         ((argument[1] >= '0' && argument[1] <= '9') || argument[1] == '.');
+  if (argument.size() < 2 || argument[0] != '-') {
+    return false;
+  }
+  const char first = argument[1];
+  if ((first >= '0' && first <= '9') || first == '.') {
+    return true;
+  }
+  std::string word(argument.substr(1, 3));
+  for (char& c : word) {
+    c = static_cast<char>(c | 0x20);
+  }
+  return word == "inf" || word == "nan";
 }
 
-const OptionSpec* FindOption(std::string_view argument, std::string_view& inlineValue,
-                             bool& hasInlineValue) {
-  hasInlineValue = false;
-  if (argument.starts_with("--")) {
-    std::string_view name = argument.substr(2);
-    if (const auto equals = name.find('='); equals != std::string_view::npos) {
-      inlineValue = name.substr(equals + 1);
-      hasInlineValue = true;
-      name = name.substr(0, equals);
-    }
-    for (const OptionSpec& option : kOptions) {
-      if (option.longName == name) {
-        return &option;
-      }
-    }
-    return nullptr;
-  }
+const OptionSpec* FindLongOption(std::string_view name) {
   for (const OptionSpec& option : kOptions) {
-    if (argument.size() >= 2 && argument[1] == option.shortName) {
-      if (argument.size() > 2) {
-        inlineValue = argument.substr(2);
-        hasInlineValue = true;
-      }
+    if (option.longName == name) {
       return &option;
     }
   }
   return nullptr;
+}
+
+const OptionSpec* FindShortOption(char name) {
+  for (const OptionSpec& option : kOptions) {
+    if (option.shortName != 0 && option.shortName == name) {
+      return &option;
+    }
+  }
+  return nullptr;
+}
+
+std::optional<char> DelimiterNamed(std::string_view name) {
+  constexpr std::pair<std::string_view, char> kDelimiters[] = {
+      {",", ','}, {"comma", ','}, {";", ';'}, {"semicolon", ';'}, {"\t", '\t'}, {"tab", '\t'},
+  };
+  for (const auto& [delimiterName, delimiter] : kDelimiters) {
+    if (delimiterName == name) {
+      return delimiter;
+    }
+  }
+  return std::nullopt;
 }
 
 std::optional<EffectFormat> EffectFormatNamed(std::string_view name) {
@@ -146,9 +160,14 @@ int ConvertOneEffect(const Invocation& invocation, EffectFormat format, Standard
       *invocation.command, {invocation.values[0], invocation.values[1], invocation.values[2]});
   if (!outcome.failures.empty()) {
     for (const InputFailure& failure : outcome.failures) {
-      const std::string line = std::string(kProgram) + ": " + std::string(failure.name) + ": " +
-                               std::string(failure.message) + "\n";
-      static_cast<void>(streams.err.Write(line));
+      std::string_view given;
+      for (std::size_t i = 0; i < invocation.command->inputs.size(); ++i) {
+        if (RowOf(invocation.command->inputs[i]).name == failure.name) {
+          given = invocation.values[i];
+        }
+      }
+      Say(streams.err, std::string(failure.name) + ": " + ShownValue(given) + ": " +
+                           std::string(failure.message));
     }
     return kExitBadInput;
   }
@@ -163,8 +182,7 @@ int ConvertOneEffect(const Invocation& invocation, EffectFormat format, Standard
   return output.Commit() ? kExitSuccess : kExitBadInput;
 }
 
-int ConvertTableFile(const Invocation& invocation, std::optional<char> delimiter,
-                     StandardStreams streams) {
+int ConvertTableFile(const Invocation& invocation, StandardStreams streams) {
   const std::string& path = *invocation.table;
   const bool standardInput = path == "-";
   std::FILE* file = nullptr;
@@ -190,7 +208,13 @@ int ConvertTableFile(const Invocation& invocation, std::optional<char> delimiter
       options.command = invocation.command;
       options.fileName = standardInput ? std::string_view("<stdin>") : std::string_view(path);
       options.keepGoing = invocation.keepGoing;
-      options.delimiter = delimiter;
+      options.delimiter = invocation.delimiter;
+      options.decimalComma = invocation.decimalComma;
+      if (invocation.format) {
+        options.format = *invocation.format == "json"  ? TableFormat::Json
+                         : *invocation.format == "tsv" ? TableFormat::Tsv
+                                                       : TableFormat::Csv;
+      }
       outcome = ConvertTable(in, output.Sink(), streams.err, options);
       // Closed first, since Windows replaces no file that is open, and the table may be the
       // output's own file.
@@ -214,7 +238,47 @@ int ConvertTableFile(const Invocation& invocation, std::optional<char> delimiter
 
 }  // namespace
 
-std::variant<Invocation, std::string> ParseCommandLine(const std::vector<std::string>& arguments) {
+namespace {
+
+// Sets what one option asks for; the reason if its value is not one it takes.
+std::optional<std::string> Apply(const OptionSpec& option, std::string value,
+                                 Invocation& invocation) {
+  if (option.longName == "table") {
+    invocation.table = std::move(value);
+  } else if (option.longName == "output") {
+    invocation.output = std::move(value);
+  } else if (option.longName == "format") {
+    invocation.format = std::move(value);
+  } else if (option.longName == "delimiter") {
+    invocation.delimiter = DelimiterNamed(value);
+    if (!invocation.delimiter) {
+      return "unknown delimiter " + Quoted(value) + ": comma, semicolon or tab";
+    }
+  } else if (option.longName == "keep-going") {
+    invocation.keepGoing = true;
+  } else if (option.longName == "decimal-comma") {
+    invocation.decimalComma = true;
+  } else if (option.longName == "help") {
+    invocation.action = Invocation::Action::Help;
+  } else {
+    invocation.action = Invocation::Action::Version;
+  }
+  return std::nullopt;
+}
+
+// Checks what a table's conversion was asked for.
+std::optional<std::string> CheckTable(const Invocation& invocation) {
+  if (invocation.format && *invocation.format != "csv" && *invocation.format != "tsv" &&
+      *invocation.format != "json") {
+    return "a table is written as csv, tsv or json, not " + *invocation.format;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::variant<Invocation, std::string> ParseCommandLine(const std::vector<std::string>& arguments,
+                                                       bool inputIsTerminal) {
   Invocation invocation;
   std::vector<std::string> positional;
   bool optionsEnded = false;
@@ -228,43 +292,69 @@ std::variant<Invocation, std::string> ParseCommandLine(const std::vector<std::st
       optionsEnded = true;
       continue;
     }
-    std::string_view inlineValue;
-    bool hasInlineValue = false;
-    const OptionSpec* option = FindOption(argument, inlineValue, hasInlineValue);
-    if (option == nullptr) {
-      return "unknown option " + Quoted(argument);
-    }
-    std::string value;
-    if (option->takesValue) {
-      if (hasInlineValue) {
-        value = inlineValue;
-      } else if (i + 1 < arguments.size()) {
-        value = arguments[++i];
-      } else {
-        return "option --" + std::string(option->longName) + " needs a value";
+    // The value of the option that takes one: given inline, or the next argument.
+    const auto valueOf = [&](std::string_view rest,
+                             bool inlined) -> std::variant<std::string, std::monostate> {
+      if (inlined) {
+        return std::string(rest);
       }
-    } else if (hasInlineValue) {
-      return "option --" + std::string(option->longName) + " takes no value";
+      if (i + 1 < arguments.size()) {
+        return arguments[++i];
+      }
+      return std::monostate{};
+    };
+    const auto needsValue = [](const OptionSpec& option) {
+      return "option --" + std::string(option.longName) + " needs a value";
+    };
+    if (argument.starts_with("--")) {
+      std::string_view name = std::string_view(argument).substr(2);
+      std::string_view rest;
+      const auto equals = name.find('=');
+      if (equals != std::string_view::npos) {
+        rest = name.substr(equals + 1);
+        name = name.substr(0, equals);
+      }
+      const OptionSpec* option = FindLongOption(name);
+      if (option == nullptr) {
+        return "unknown option " + Quoted(argument);
+      }
+      std::string value;
+      if (option->takesValue) {
+        auto got = valueOf(rest, equals != std::string_view::npos);
+        if (std::holds_alternative<std::monostate>(got)) {
+          return needsValue(*option);
+        }
+        value = std::move(std::get<std::string>(got));
+      } else if (equals != std::string_view::npos) {
+        return "option --" + std::string(option->longName) + " takes no value";
+      }
+      if (auto reason = Apply(*option, std::move(value), invocation)) {
+        return *reason;
+      }
+    } else {
+      // Short options bundled: -kt FILE, -ko out.csv, -tFILE.
+      for (std::size_t at = 1; at < argument.size(); ++at) {
+        const OptionSpec* option = FindShortOption(argument[at]);
+        if (option == nullptr) {
+          return "unknown option " + Quoted(std::string("-") + argument[at]) +
+                 (at > 1 ? " in " + Quoted(argument) : std::string());
+        }
+        std::string value;
+        if (option->takesValue) {
+          auto got = valueOf(std::string_view(argument).substr(at + 1), at + 1 < argument.size());
+          if (std::holds_alternative<std::monostate>(got)) {
+            return needsValue(*option);
+          }
+          value = std::move(std::get<std::string>(got));
+          at = argument.size();
+        }
+        if (auto reason = Apply(*option, std::move(value), invocation)) {
+          return *reason;
+        }
+      }
     }
-    switch (option->shortName) {
-      case 't':
-        invocation.table = value;
-        break;
-      case 'o':
-        invocation.output = value;
-        break;
-      case 'f':
-        invocation.format = value;
-        break;
-      case 'k':
-        invocation.keepGoing = true;
-        break;
-      case 'h':
-        invocation.action = Invocation::Action::Help;
-        return invocation;
-      default:
-        invocation.action = Invocation::Action::Version;
-        return invocation;
+    if (invocation.action != Invocation::Action::Convert) {
+      return invocation;
     }
   }
 
@@ -280,24 +370,36 @@ std::variant<Invocation, std::string> ParseCommandLine(const std::vector<std::st
   if (invocation.format && !EffectFormatNamed(*invocation.format)) {
     return "unknown format " + Quoted(*invocation.format) + ": text, csv, tsv or json";
   }
+  // A table: named by --table, as the one value, or standard input when it is not a terminal.
+  if (!invocation.table && invocation.values.size() == 1) {
+    invocation.table = invocation.values.front();
+    invocation.values.clear();
+  } else if (!invocation.table && invocation.values.empty() && !inputIsTerminal) {
+    invocation.table = "-";
+  }
   if (invocation.table) {
     if (!invocation.values.empty()) {
       return command + " --table takes no values on the command line";
     }
-    if (invocation.format && *invocation.format != "csv" && *invocation.format != "tsv") {
-      return "a table is csv or tsv, not " + *invocation.format;
+    if (auto reason = CheckTable(invocation)) {
+      return *reason;
     }
     return invocation;
   }
-  if (invocation.keepGoing) {
-    return std::string("--keep-going applies to a table only");
+  for (const auto& [given, name] : {std::pair{invocation.keepGoing, "--keep-going"},
+                                    std::pair{invocation.delimiter.has_value(), "--delimiter"},
+                                    std::pair{invocation.decimalComma, "--decimal-comma"}}) {
+    if (given) {
+      return std::string(name) + " applies to a table only";
+    }
   }
   if (invocation.values.size() != invocation.command->inputs.size()) {
     std::string names;
     for (const int id : invocation.command->inputs) {
       names.append(" ").append(RowOf(id).name);
     }
-    return command + " takes three values:" + names;
+    return command + " takes three values:" + names +
+           (invocation.values.empty() ? ", or a table" : "");
   }
   return invocation;
 }
@@ -345,7 +447,7 @@ std::string VersionText() {
 }
 
 int RunConvert(const std::vector<std::string>& arguments, StandardStreams streams) {
-  const auto parsed = ParseCommandLine(arguments);
+  const auto parsed = ParseCommandLine(arguments, streams.inputIsTerminal);
   if (const auto* reason = std::get_if<std::string>(&parsed)) {
     const std::string text = std::string(kProgram) + ": " + *reason + "\nTry '" +
                              std::string(kProgram) + " --help' for more information.\n";
@@ -359,11 +461,7 @@ int RunConvert(const std::vector<std::string>& arguments, StandardStreams stream
     return streams.out.Write(WithLineEnds(text, streams.lineEnd)) ? kExitSuccess : kExitBadInput;
   }
   if (invocation.table) {
-    std::optional<char> delimiter;
-    if (invocation.format) {
-      delimiter = *invocation.format == "tsv" ? '\t' : ',';
-    }
-    return ConvertTableFile(invocation, delimiter, streams);
+    return ConvertTableFile(invocation, streams);
   }
   const EffectFormat format =
       invocation.format ? *EffectFormatNamed(*invocation.format) : EffectFormat::Text;
