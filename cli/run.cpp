@@ -407,10 +407,11 @@ std::variant<Invocation, std::string> ParseCommandLine(const std::vector<std::st
 std::string HelpText() {
   return R"(Usage: quelmire-convert [OPTION]... damages PARAM MIN_VALUE MAX_VALUE
        quelmire-convert [OPTION]... parameters DURATION DPS_MIN DPS_MAX
-       quelmire-convert [OPTION]... damages|parameters --table FILE
+       quelmire-convert [OPTION]... damages|parameters [--table] [FILE|-]
 
 Converts a game's poison effects exactly as the Quelmire calculator does, with
-its number forms: one effect given on the command line, or each row of a table.
+its number forms: one effect given on the command line, or each row of a table
+(a file, or standard input when none is named and it is not a terminal).
 
   damages     from param (ticks), min_value and max_value (1/256 point a tick)
               to duration, damage_min, damage_max, dps_min and dps_max
@@ -418,22 +419,26 @@ its number forms: one effect given on the command line, or each row of a table.
               and max_value, with the duration as it reads back
 
 Options:
-  -t, --table FILE     convert each row of a CSV or TSV table (- for standard
-                       input): its header names the inputs, in any order;
-                       other columns pass through, and the result columns are
-                       added (or filled in, where the header names them)
+  -t, --table FILE     convert each row of a table (- for standard input): its
+                       header names the inputs, in any order, case and blanks
+                       ignored; other columns pass through, and the result
+                       columns are added (or filled in, where the header names
+                       them); UTF-8, or UTF-16 with a byte-order mark
   -o, --output FILE    write FILE (whole or not at all), not standard output
   -f, --format FORMAT  one effect: text (name: value lines, the default),
-                       csv, tsv or json; a table: csv or tsv (else the header
-                       decides)
+                       csv, tsv or json; a table: csv, tsv or json (JSON
+                       lines), else as it was read
+  -d, --delimiter D    a table's delimiter: comma, semicolon or tab (else the
+                       header's first line decides)
+      --decimal-comma  read and write a table's duration with a decimal comma
   -k, --keep-going     go on past rows that do not convert, writing their
                        result columns empty (the exit status is still 1)
   -h, --help           show this help and exit
   -V, --version        show the version and exit
 
 Problems are reported on standard error, for a table as FILE:LINE: column NAME:
-message. By default a table stops at the first bad row; with --output the file
-is then not written at all.
+'value': message. By default a table stops at the first bad row; with --output
+the file is then not written at all. A row may be 1048576 bytes long at most.
 
 Exit status: 0 success; 1 bad input (a value or row that does not convert, a
 file that cannot be read or written); 2 a bad command line.
