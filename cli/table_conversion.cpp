@@ -181,6 +181,9 @@ class TableConversion {
   std::array<const FieldRow*, 3> m_inputRows{};  // and its field
   std::vector<std::size_t> m_resultAt;           // per header column: result index or none
   std::vector<std::size_t> m_appended;           // results added after the header's columns
+  // Per column that is not a result: one past the last of the run of such columns it starts,
+  // which a row of the header's width writes as one span.
+  std::vector<std::size_t> m_runEnd;
   std::array<const FieldRow*, kMaxResults> m_resultRows{};  // the fields the command writes
   EffectValues m_values;  // the current row's values, once converted
   std::string m_scratch;
@@ -310,6 +313,13 @@ bool TableConversion::PlanColumns() {
   if (!usable) {
     return false;
   }
+  m_runEnd.assign(m_headerFields, 0);
+  for (std::size_t i = m_headerFields; i-- > 0;) {
+    if (m_resultAt[i] == kNoColumn) {
+      m_runEnd[i] =
+          i + 1 < m_headerFields && m_resultAt[i + 1] == kNoColumn ? m_runEnd[i + 1] : i + 1;
+    }
+  }
   std::sort(inputs.begin(), inputs.end());
   for (std::size_t i = 0; i < inputs.size(); ++i) {
     m_inputColumns[i] = inputs[i].first;
@@ -438,9 +448,30 @@ void TableConversion::WriteRow(bool converted) {
     m_out.Append("}\n");
     return;
   }
+  const char delimiter = m_outDelimiter;
+  if (m_writing == Writing::Raw && fields == m_headerFields) {
+    // The fields passed through go out as the spans they were read in.
+    for (std::size_t i = 0; i < m_headerFields;) {
+      if (i > 0) {
+        m_out.Append(delimiter);
+      }
+      if (m_resultAt[i] != kNoColumn) {
+        WriteResult(m_resultAt[i], converted);
+        ++i;
+      } else {
+        m_out.Append(m_reader.Span(i, m_runEnd[i] - 1));
+        i = m_runEnd[i];
+      }
+    }
+    for (const std::size_t r : m_appended) {
+      m_out.Append(delimiter);
+      WriteResult(r, converted);
+    }
+    m_out.Append(m_reader.Terminator());
+    return;
+  }
   // A ragged row is made as wide as the header: missing fields are written empty, and the fields
   // beyond the header's follow the added columns, so that every column stays in its place.
-  const char delimiter = m_outDelimiter;
   for (std::size_t i = 0; i < m_headerFields; ++i) {
     if (i > 0) {
       m_out.Append(delimiter);

@@ -11,7 +11,8 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 TableReader::TableReader(ByteSource& source, std::optional<char> delimiter)
     : m_source(source), m_delimiter(delimiter) {
-  m_buffer.resize(kChunk);
+  m_buffer.resize(kChunk + 1);
+  m_buffer[0] = '\n';
 }
 
 bool TableReader::Fill() {
@@ -25,15 +26,17 @@ bool TableReader::Fill() {
     m_begin = 0;
     m_end = unread;
   }
-  if (m_buffer.size() - m_end < kChunk) {
-    m_buffer.resize(m_end + kChunk);  // only while a record is longer than the buffer
+  if (m_buffer.size() - m_end < kChunk + 1) {
+    m_buffer.resize(m_end + kChunk + 1);  // only while a record is longer than the buffer
   }
-  const std::size_t count = m_source.Read(m_buffer.data() + m_end, m_buffer.size() - m_end);
+  // One byte is kept past what is read for the sentinel the field scan stops at.
+  const std::size_t count = m_source.Read(m_buffer.data() + m_end, m_buffer.size() - m_end - 1);
+  m_end += count;
+  m_buffer[m_end] = '\n';
   if (count == 0) {
     m_atEnd = true;
     return false;
   }
-  m_end += count;
   return true;
 }
 
@@ -90,6 +93,21 @@ void TableReader::Start() {
 
 namespace {
 
+// The bytes an unquoted field stops at, for one delimiter: the delimiter, LF and CR.
+struct StopBytes {
+  explicit StopBytes(char delimiter) {
+    stops[static_cast<unsigned char>(delimiter)] = true;
+    stops[static_cast<unsigned char>('\n')] = true;
+    stops[static_cast<unsigned char>('\r')] = true;
+  }
+  bool stops[256] = {};
+};
+
+const StopBytes& StopsFor(char delimiter) {
+  static const StopBytes comma(','), semicolon(';'), tab('\t');
+  return delimiter == '\t' ? tab : delimiter == ';' ? semicolon : comma;
+}
+
 // The line ends in a quoted field's text: LF, CRLF and a lone CR each count one.
 std::uint64_t CountLineEnds(const char* begin, const char* end) {
   std::uint64_t count = 0;
@@ -106,6 +124,7 @@ TableReader::Parse TableReader::ParseRecord() {
   m_malformed.reset();
   m_lineEnds = 0;
   const char delimiter = Delimiter();
+  const bool* const stops = StopsFor(delimiter).stops;
   const char* const bytes = m_buffer.data();
   std::size_t i = m_begin;
   if (i == m_end) {
@@ -143,11 +162,13 @@ TableReader::Parse TableReader::ParseRecord() {
       }
       m_lineEnds += CountLineEnds(bytes + field.valueBegin, bytes + field.valueEnd);
     }
-    // The whole of an unquoted field, or what follows a closing quote.
+    // The whole of an unquoted field, or what follows a closing quote: the sentinel LF past the
+    // last byte read ends the scan without a bound to check.
     const std::size_t text = i;
-    while (i < m_end && bytes[i] != delimiter && bytes[i] != '\n' && bytes[i] != '\r') {
+    while (!stops[static_cast<unsigned char>(bytes[i])]) {
       ++i;
     }
+    i = std::min(i, m_end);
     // At the end of what is read, or on a CR whose LF may be in the next read.
     if ((i == m_end || (bytes[i] == '\r' && i + 1 == m_end)) && !m_atEnd) {
       return Parse::NeedMore;

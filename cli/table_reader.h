@@ -42,6 +42,11 @@ class TableReader {
   // The current record.
   std::size_t FieldCount() const { return m_fields.size(); }
   std::string_view Raw(std::size_t field) const;
+  // The bytes from the first field to the last, both included, delimiters and all, as read.
+  std::string_view Span(std::size_t first, std::size_t last) const {
+    return {m_buffer.data() + m_fields[first].rawBegin,
+            m_fields[last].rawEnd - m_fields[first].rawBegin};
+  }
   // The field's text: its raw bytes, or for a quoted field, what the quotes enclose with ""
   // read as one quote (the unescaped text is made in `scratch` when it needs to be).
   std::string_view Value(std::size_t field, std::string& scratch) const;
