@@ -551,9 +551,6 @@ TableOutcome ConvertTable(ByteSource& in, ByteSink& out, ByteSink& messages,
     if (options.format == TableFormat::Json) {
       return TableConversion(decoded, out, messages, options).Run();
     }
-    if (!out.Write(head)) {
-      return TableOutcome::WriteFailed;
-    }
     Utf16Sink encoded(out, !little);
     return TableConversion(decoded, encoded, messages, options).Run();
   }

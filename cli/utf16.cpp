@@ -94,7 +94,10 @@ std::size_t Utf16Source::Read(char* buffer, std::size_t size) {
 
 bool Utf16Sink::Write(std::string_view bytes) {
   m_partial.append(bytes);
-  m_units.clear();
+  m_units.assign(m_marked      ? std::string_view()
+                 : m_bigEndian ? kUtf16BigEndianMark
+                               : kUtf16LittleEndianMark);
+  m_marked = true;
   std::size_t i = 0;
   while (i < m_partial.size()) {
     const auto lead = static_cast<unsigned char>(m_partial[i]);

@@ -33,6 +33,7 @@ class Utf16Source final : public ByteSource {
   bool m_ended = false;
 };
 
+// Writes the byte-order mark before the first bytes, so that an output never begun stays empty.
 class Utf16Sink final : public ByteSink {
  public:
   Utf16Sink(ByteSink& out, bool bigEndian) : m_out(out), m_bigEndian(bigEndian) {}
@@ -44,6 +45,7 @@ class Utf16Sink final : public ByteSink {
   bool m_bigEndian;
   std::string m_partial;  // a UTF-8 sequence cut by the previous write
   std::string m_units;
+  bool m_marked = false;
 };
 
 // A source that gives `head` (bytes already read from `rest`) before the rest.

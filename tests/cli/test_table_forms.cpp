@@ -148,6 +148,14 @@ const std::vector<FormCase>& Cases() {
        Utf16(kHeader + "\n", false),
        "<stdin>:2: column min_value: 'Яд': Please enter a whole number from 0 to 4294967295.\n",
        1},
+      // A table that stops at its header writes nothing, not even the byte-order mark.
+      {"Utf16BadHeaderWritesNothing",
+       {"damages"},
+       Utf16("param,min_value\n1,2\n", true),
+       "",
+       "<stdin>:1: column max_value: missing from the header, which reads 'param', 'min_value' "
+       "(separated by commas; see --delimiter)\n",
+       1},
       {"Utf16AsJson",
        {"damages", "-f", "json"},
        Utf16(kUnicodeIn, false),
