@@ -12,6 +12,7 @@
 #include "cli/byte_streams.h"
 #include "cli/table_conversion.h"
 #include "cli/table_reader.h"
+#include "cli_floor.h"
 #include "core/text_forms.h"
 
 namespace {
@@ -60,21 +61,10 @@ void BM_ReadAndWriteOnly(benchmark::State& state) {
     MemorySource in(table);
     CountingSink out;
     TableReader reader(in);
-    std::string buffer;
-    while (reader.Next() == TableReader::Status::Record) {
-      for (std::size_t i = 0; i < reader.FieldCount(); ++i) {
-        if (i > 0) {
-          buffer += reader.Delimiter();
-        }
-        buffer.append(reader.Raw(i));
-      }
-      buffer.append(reader.Terminator());
-      if (buffer.size() >= std::size_t{1} << 16) {
-        out.Write(buffer);
-        buffer.clear();
-      }
+    if (!CopyRecords(reader, out)) {
+      state.SkipWithError("the table could not be written");
+      return;
     }
-    out.Write(buffer);
     benchmark::DoNotOptimize(out.count);
   }
   state.SetItemsProcessed(state.iterations() * kRows);

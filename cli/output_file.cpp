@@ -256,28 +256,17 @@ std::optional<std::string> OutputFile::Open() {
   return std::nullopt;
 }
 
-std::optional<std::string> OutputFile::Commit() {
-  State& s = *m_state;
-  errno = 0;
-  const bool closed = std::fclose(s.file) == 0;
-  const int closeError = errno;
-  s.file = nullptr;
-  if (!closed) {
-    s.RemoveTemporary();
-    return s.Failure("cannot write", closeError);
+namespace {
+
+// Puts the temporary in the target's place; the reason if that fails.
+std::optional<std::string> ReplaceTarget(const fs::path& target) {
+  if (rename(g_temporary, target.c_str()) != 0) {
+    return SystemReason(errno);
   }
-  if (s.direct) {
-    return std::nullopt;
-  }
-  if (rename(g_temporary, s.target.c_str()) != 0) {
-    const int error = errno;
-    s.RemoveTemporary();
-    return s.Failure("cannot replace it", error);
-  }
-  s.haveTemporary = false;
-  s.cleanup.reset();
   return std::nullopt;
 }
+
+}  // namespace
 
 #else  // _WIN32
 
@@ -344,6 +333,19 @@ std::optional<std::string> OutputFile::Open() {
   return std::nullopt;
 }
 
+namespace {
+
+std::optional<std::string> ReplaceTarget(const fs::path& target) {
+  if (MoveFileExW(g_temporary, target.c_str(), MOVEFILE_REPLACE_EXISTING) == 0) {
+    return std::system_category().message(static_cast<int>(GetLastError()));
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+#endif
+
 std::optional<std::string> OutputFile::Commit() {
   State& s = *m_state;
   errno = 0;
@@ -357,14 +359,11 @@ std::optional<std::string> OutputFile::Commit() {
   if (s.direct) {
     return std::nullopt;
   }
-  if (MoveFileExW(g_temporary, s.target.c_str(), MOVEFILE_REPLACE_EXISTING) == 0) {
+  if (const auto reason = ReplaceTarget(s.target)) {
     s.RemoveTemporary();
-    return s.name + ": cannot replace it: " +
-           std::system_category().message(static_cast<int>(GetLastError()));
+    return s.name + ": cannot replace it: " + *reason;
   }
   s.haveTemporary = false;
   s.cleanup.reset();
   return std::nullopt;
 }
-
-#endif
