@@ -7,11 +7,12 @@
 # `mlr --csv cat`.
 #
 #   bench/cli-callgrind.sh [ROWS]
+#   QUELMIRE_CONVERT=path/to/another/quelmire-convert bench/cli-callgrind.sh   # another build
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/common.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/cli-tables.sh"
 
 ensure_packages valgrind gawk miller util-linux
-convert="$ROOT/build/release/cli/quelmire-convert"
+convert=${QUELMIRE_CONVERT:-$ROOT/build/release/cli/quelmire-convert}
 floor="$ROOT/build/release/bench/cli_floor"
 if [ ! -x "$convert" ] || [ ! -x "$floor" ]; then
   ensure_packages "${BUILD_PACKAGES[@]}" libgtest-dev libbenchmark-dev
@@ -45,7 +46,7 @@ for command in damages parameters; do
   table 0 "$command" >"$work/$command-header.csv"
   for program in convert floor mlr; do
     case $program in
-      convert) run=("$convert" "$command" -) ;;
+      convert) run=("$convert" "$command" --table -) ;;
       floor) run=("$floor") ;;
       mlr) run=(mlr --csv cat) ;;
     esac

@@ -109,7 +109,8 @@ bool Utf16Sink::Write(std::string_view bytes) {
     if (i + length > m_partial.size()) {
       break;  // the rest of the sequence comes with the next write
     }
-    char32_t c = length == 1 ? (lead < 0x80 ? lead : kReplacement) : lead & (0x7F >> length);
+    char32_t c = length == 1 ? (lead < 0x80 ? char32_t{lead} : kReplacement)
+                             : static_cast<char32_t>(lead & (0x7F >> length));
     for (std::size_t k = 1; k < length; ++k) {
       c = (c << 6) | (static_cast<unsigned char>(m_partial[i + k]) & 0x3F);
     }
