@@ -61,7 +61,9 @@ bool Utf16Source::Decode() {
       }
       const std::uint16_t next = i + 3 < m_raw_bytes.size() ? unitAt(i + 2) : 0;
       if (next >= 0xDC00 && next < 0xE000) {
-        AppendUtf8(m_text, 0x10000 + ((char32_t{unit} - 0xD800) << 10) + (next - 0xDC00));
+        const char32_t high = char32_t{unit} - char32_t{0xD800};
+        const char32_t low = char32_t{next} - char32_t{0xDC00};
+        AppendUtf8(m_text, char32_t{0x10000} + (high << 10) + low);
         i += 2;
       } else {
         AppendUtf8(m_text, kReplacement);

@@ -241,7 +241,7 @@ TEST_P(TableForms, ReadAndWriteInEveryChunkSize) {
   arguments.emplace_back("-");
   for (const std::size_t chunk : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7},
                                   static_cast<std::size_t>(-1)}) {
-    SCOPED_TRACE(testing::Message() << "chunks of " << chunk);
+    SCOPED_TRACE(testing::Message() << c.name << ", chunks of " << chunk);
     const auto result = RunTool(arguments, c.input, chunk);
     EXPECT_EQ(result.status, c.status);
     EXPECT_EQ(result.out, c.out);
