@@ -22,7 +22,7 @@
 namespace fs = std::filesystem;
 
 std::filesystem::path PathFromUtf8(std::string_view name) {
-  return fs::path(std::u8string(name.begin(), name.end()));
+  return {std::u8string(name.begin(), name.end())};
 }
 
 std::FILE* OpenForReading(std::string_view name) {

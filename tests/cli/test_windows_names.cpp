@@ -22,7 +22,7 @@ constexpr std::string_view kConverted =
     "75,256,512,3,75,150,25,50\r\n";
 
 fs::path Utf8Path(std::string_view name) {
-  return fs::path(std::u8string(name.begin(), name.end()));
+  return {std::u8string(name.begin(), name.end())};
 }
 
 std::string Read(const fs::path& path) {
