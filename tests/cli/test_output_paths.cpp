@@ -220,8 +220,8 @@ TEST_F(OutputPaths, DeviceNodesAreWrittenThroughAndKept) {
   const auto toNull = RunTool(ExampleTo(null));
   EXPECT_EQ(toNull.status, 0) << toNull.err;
   EXPECT_EQ(toNull.err, "");
-  const auto toFull =
-      RunTool({"damages", "-t", QUELMIRE_CLI_TABLES "/order.csv", "-o", full.string()});
+  const std::string table = (fs::path(QUELMIRE_CLI_TABLES) / "order.csv").string();
+  const auto toFull = RunTool({"damages", "-t", table, "-o", full.string()});
   EXPECT_EQ(toFull.status, 1);
   EXPECT_EQ(toFull.err,
             "quelmire-convert: " + full.string() + ": cannot write: No space left on device\n");
