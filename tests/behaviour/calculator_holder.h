@@ -46,7 +46,7 @@ class CalculatorHolder {
     return m_modalResult ? m_modalResult : m_calculator.Dialog().Result();
   }
   // A command (WM_COMMAND) sent to the calculator's window procedure.
-  void Command(unsigned id) { Dialog().SendMessageA(WM_COMMAND, MAKEWPARAM(id, 0)); }
+  void Command(unsigned id) { Dialog().SendMessageA(WM_COMMAND, seam::CommandParameter(id, 0)); }
   int HelpCommands() const { return TheApp().helpCommands - m_helpAtStart; }
 
  private:

@@ -25,6 +25,10 @@ class Recorder final : public seam::MessageSink {
   seam::Point Place(const seam::PlacementQuery& query) override {
     return {query.frame.left, query.frame.top};
   }
+  seam::BaseUnits Units(const res::DialogTemplate&, const seam::TextMeasure&) override {
+    return {};
+  }
+  const IconObject* Icon(int) override { return nullptr; }
   std::vector<unsigned> messages;
 };
 

@@ -339,7 +339,9 @@ class LayoutAndAccessTest : public QObject {
         shown = label;
       }
     }
-    QVERIFY(shown != nullptr);
+    if (shown == nullptr) {
+      QFAIL("no label of the About box shows an image");
+    }
     const int side = static_cast<int>(std::lround(32 * window->devicePixelRatioF()));
     const QImage image = Argb(shown->pixmap().toImage());
     QCOMPARE(image.size(), QSize(side, side));

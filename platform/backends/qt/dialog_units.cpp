@@ -1,21 +1,12 @@
 #include "platform/backends/qt/dialog_units.h"
 
 #include <QApplication>
-#include <QContextMenuEvent>
-#include <QGroupBox>
-#include <QInputMethodEvent>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QMouseEvent>
-#include <QPushButton>
+#include <QFontMetrics>
 #include <QScreen>
-#include <QShortcut>
 #include <QStyle>
-#include <QToolButton>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 // ---- Dialog units
 
@@ -54,7 +45,8 @@ QMargins FrameAllowance(const QWidget* owner) {
 
 }  // namespace
 
-QFont FontFittingScreen(const res::DialogTemplate& dialog, const QScreen* screen) {
+QFont FontFittingScreen(const res::DialogTemplate& dialog, const QScreen* screen,
+                        seam::MessageSink& sink) {
   QFont font = DialogFont(dialog);
   if (screen == nullptr) {
     return font;
@@ -69,7 +61,7 @@ QFont FontFittingScreen(const res::DialogTemplate& dialog, const QScreen* screen
   const double smallest = std::min(0.5, 1.0 / std::max(1.0, screen->devicePixelRatio()));
   for (double factor = 1.0;; factor = std::max(smallest, factor - 0.025)) {  // 2.5% a step
     font.setPointSizeF(full * factor);
-    const DialogUnits units = UnitsFor(dialog, font, screen->devicePixelRatio());
+    const DialogUnits units = UnitsFor(dialog, font, screen->devicePixelRatio(), sink);
     const QSize framed = QSize(units.X(dialog.rect.cx), units.Y(dialog.rect.cy)).grownBy(frame);
     if ((framed.width() <= available.width() && framed.height() <= available.height()) ||
         factor <= smallest) {
@@ -108,55 +100,45 @@ void PlaceWindow(QWidget* window, seam::MessageSink& sink) {
 
 namespace {
 
-// The width a control needs for its text, in pixels, beside what its frame takes.
-int NeededWidth(const res::ControlTemplate& control, const QFontMetrics& metrics) {
-  QString text = QString::fromUtf8(control.text);
-  if ((control.style & res::kNoPrefix) == 0) {
-    text.remove(QLatin1Char('&'));
+// The dialog's font as the window system measures it: in device pixels, the font at the screen's
+// scale, for the average character width; the texts as they are laid out, in logical pixels. At a
+// higher scale a shrunk font's units may then be fractions of a logical pixel, which whole logical
+// pixels would round far up.
+class FontMeasure final : public seam::TextMeasure {
+ public:
+  FontMeasure(const QFont& font, qreal pixelRatio)
+      : m_ratio(std::max<double>(1.0, pixelRatio)), m_logical(font), m_device(DeviceFont(font)) {}
+
+  double AlphabetWidth() const override {
+    return m_device.horizontalAdvance(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
   }
-  int widest = 0;
-  for (const QString& line : text.split(QLatin1Char('\n'))) {
-    widest = std::max(widest, metrics.horizontalAdvance(line));
+  double Height() const override {
+    return std::max(m_device.height() / m_ratio, static_cast<double>(m_logical.height()));
   }
-  switch (control.kind) {
-    case res::ControlKind::StaticText:
-      return widest;
-    case res::ControlKind::PushButton:
-    case res::ControlKind::DefaultPushButton:
-      return widest + 2 * metrics.averageCharWidth();
-    case res::ControlKind::GroupBox:
-      return widest + 4 * metrics.averageCharWidth();
-    default:
-      return 0;
+  double PixelRatio() const override { return m_ratio; }
+  int Width(std::string_view line) const override {
+    return m_logical.horizontalAdvance(
+        QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
   }
-}
+  int AverageCharWidth() const override { return m_logical.averageCharWidth(); }
+
+ private:
+  QFont DeviceFont(const QFont& font) const {
+    QFont device = font;
+    device.setPointSizeF(font.pointSizeF() * m_ratio);
+    return device;
+  }
+
+  double m_ratio;
+  QFontMetrics m_logical;
+  QFontMetrics m_device;
+};
 
 }  // namespace
 
-DialogUnits UnitsFor(const res::DialogTemplate& dialog, const QFont& font, qreal pixelRatio) {
-  // Measured in device pixels, as the window system measures a dialog's font: the font at the
-  // screen's scale. At scale 1 these are the logical pixels; at a higher scale a shrunk font's
-  // units may be fractions of a logical pixel, which whole logical pixels would round far up.
-  const double ratio = std::max<double>(1.0, pixelRatio);
-  QFont deviceFont = font;
-  deviceFont.setPointSizeF(font.pointSizeF() * ratio);
-  const QFontMetrics metrics(deviceFont);
-  // The horizontal base unit is the font's average character width, rounded: the 52 letters'
-  // width divided by 26 is twice the average, and (2 x average + 1) / 2 rounds it to the nearest
-  // pixel. The vertical one is the font's height. A dialog unit is a quarter of the first and an
-  // eighth of the second.
-  const QString alphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-  int baseX = (metrics.horizontalAdvance(alphabet) / 26 + 1) / 2;
-  // The desktop's font is not the one the layout was drawn for: widen the units, a device pixel
-  // at a time, until every text fits its control as the text is laid out, in logical pixels.
-  const QFontMetrics logical(font);
-  for (const res::ControlTemplate& control : dialog.controls) {
-    const int needed = NeededWidth(control, logical);
-    if (needed > 0 && control.rect.cx > 0) {
-      while (DialogUnits{baseX / ratio, 1}.X(control.rect.cx) < needed) {
-        ++baseX;
-      }
-    }
-  }
-  return {baseX / ratio, std::max(metrics.height() / ratio, static_cast<double>(logical.height()))};
+DialogUnits UnitsFor(const res::DialogTemplate& dialog, const QFont& font, qreal pixelRatio,
+                     seam::MessageSink& sink) {
+  const seam::BaseUnits base = sink.Units(dialog, FontMeasure(font, pixelRatio));
+  return {base.x, base.y};
 }

@@ -22,12 +22,14 @@ struct DialogUnits {
   QRect Rect(const res::Rect& r) const;
 };
 
-// The font a template names, as the desktop provides it, and the base units from its metrics on a
-// screen of the given device pixel ratio, widened where a control's text would not fit.
+// The font a template names, as the desktop provides it, and the base units that `sink` fits to
+// its metrics on a screen of the given device pixel ratio.
 QFont DialogFont(const res::DialogTemplate& dialog);
-DialogUnits UnitsFor(const res::DialogTemplate& dialog, const QFont& font, qreal pixelRatio);
+DialogUnits UnitsFor(const res::DialogTemplate& dialog, const QFont& font, qreal pixelRatio,
+                     seam::MessageSink& sink);
 // The template's font, made smaller where the dialog would not fit the screen's available area.
-QFont FontFittingScreen(const res::DialogTemplate& dialog, const QScreen* screen);
+QFont FontFittingScreen(const res::DialogTemplate& dialog, const QScreen* screen,
+                        seam::MessageSink& sink);
 // Moves a window about to be shown where the sink decides: asks it with the window's frame, its
 // owner's and its screen's available area.
 void PlaceWindow(QWidget* window, seam::MessageSink& sink);
