@@ -62,8 +62,10 @@ BUILD_PACKAGES=(build-essential cmake ninja-build qt6-base-dev qt6-qpa-plugins q
   libxcb1-dev fonts-dejavu-core libqt6svg6)
 
 # What the WebAssembly build and its tests need: Debian's emscripten (with its Node and acorn), a
-# compiler for the build machine, GoogleTest's sources, and the browser with a font for the page.
-WASM_PACKAGES=(emscripten cmake ninja-build build-essential googletest chromium fonts-dejavu-core)
+# compiler for the build machine, librsvg's converter for the manifest's icons, GoogleTest's sources,
+# and the browser with a font for the page.
+WASM_PACKAGES=(emscripten cmake ninja-build build-essential googletest librsvg2-bin chromium
+  fonts-dejavu-core)
 
 # npm, unless the installed Node brings its own (as NodeSource's does, which conflicts with
 # Debian's npm package).

@@ -199,12 +199,21 @@ class PageDriver {
   // shortcut, as the template writes it.
   async systemMenu() {
     await this.openMenu();
-    const items = await this.page.$$eval('.qm-menu > *', (all) => all.map((e) => ({
-      separator: e.getAttribute('role') === 'separator',
-      command: Number(e.dataset.command || 0),
-      text: Array.from(e.childNodes).filter((n) => !(n.classList && n.classList.contains('qm-accel')))
-                .map((n) => (n.tagName === 'U' ? '&' : '') + n.textContent).join(''),
-    })));
+    // An item's text as the menu holds it: its underlined mnemonic marked with '&' again, the keys
+    // shown beside it left out.
+    const items = await this.page.$$eval('.qm-menu > *', (all) => {
+      const marked = (node) => {
+        if (node.nodeType === Node.TEXT_NODE) return node.textContent;
+        if (node.classList.contains('qm-accel')) return '';
+        if (node.tagName === 'U') return '&' + node.textContent;
+        return Array.from(node.childNodes).map(marked).join('');
+      };
+      return all.map((e) => ({
+        separator: e.getAttribute('role') === 'separator',
+        command: Number(e.dataset.command || 0),
+        text: marked(e),
+      }));
+    });
     await this.page.keyboard.press('Escape');
     return items;
   }

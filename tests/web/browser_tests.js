@@ -296,7 +296,7 @@ async function freshPage(browser, url, errors, viewport = {width: 1280, height: 
 
 async function screenshots(browser, url, dir) {
   const errors = [];
-  const page = await freshPage(browser, url, errors, {width: 760, height: 300});
+  const page = await freshPage(browser, url, errors, {width: 880, height: 300});
   await typeInto(page, 'Param', '75');
   await typeInto(page, 'Min. Value', '256');
   await typeInto(page, 'Max. Value', '512');
@@ -330,9 +330,11 @@ async function main() {
     for (const [site, scenarios] of runs) {
       const root = path.resolve(site);
       const server = await serve(root);
-      const url = `http://127.0.0.1:${server.address().port}/`;
+      const origin = `http://127.0.0.1:${server.address().port}/`;
+      // The one-file page where the site has it, else the split site's index.html.
+      const url = origin + (fs.existsSync(path.join(root, 'quelmire.html')) ? 'quelmire.html' : '');
       await browser.defaultBrowserContext().overridePermissions(
-          url.slice(0, -1), ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+          origin.slice(0, -1), ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
       for (const [name, run] of scenarios) {
         const errors = [];
         let page = null;

@@ -11,6 +11,7 @@ mergeInto(LibraryManager.library, {
       menu.className = 'qm-menu';
       menu.setAttribute('role', 'menu');
       menu.setAttribute('aria-label', 'Window menu');
+      if (win.frame.classList.contains('qm-narrow')) menu.classList.add('qm-narrow-menu');
       var items = [];
       win.menu.forEach(function(entry) {
         if (entry.separator) {
@@ -24,12 +25,17 @@ mergeInto(LibraryManager.library, {
         item.className = 'qm-item';
         item.setAttribute('role', 'menuitem');
         item.tabIndex = -1;
-        QM.mnemonicText(item, entry.before, entry.after.split('\t')[0], entry.marked);
-        if (entry.after.indexOf('\t') >= 0) {
+        // One text, its mnemonic underlined inside it, so that it reads as one word.
+        var label = document.createElement('span');
+        label.className = 'qm-label';
+        QM.mnemonicText(label, entry.before, entry.after.split('\t')[0], entry.marked);
+        item.append(label);
+        var keys = entry.after.split('\t')[1];
+        if (keys && QM.kTakenKeys.indexOf(keys) < 0) {
           var accel = document.createElement('span');
           accel.className = 'qm-accel';
           accel.setAttribute('aria-hidden', 'true');
-          accel.textContent = entry.after.split('\t')[1];
+          accel.textContent = keys;
           item.append(accel);
         }
         item.mnemonic = entry.letter;
@@ -57,7 +63,7 @@ mergeInto(LibraryManager.library, {
           if (hit) { event.preventDefault(); hit.click(); }
         }
       });
-      document.body.append(menu);
+      QM.desktop.append(menu);  // inside the page's main landmark, shown above it
       var width = menu.offsetWidth, height = menu.offsetHeight;
       menu.style.left = Math.max(0, Math.min(x, document.documentElement.clientWidth - width)) + 'px';
       menu.style.top = Math.max(0, Math.min(y, window.innerHeight - height)) + 'px';
@@ -68,6 +74,10 @@ mergeInto(LibraryManager.library, {
         document.addEventListener('mousedown', QM.outsideMenu, true);
       });
     },
+
+    // Keys that a browser or the window manager under it takes before the page sees them: the
+    // page handles them when they come, but shows them in no menu.
+    kTakenKeys: ['Alt+F4'],
 
     openMenuByKey: function(win) {
       var r = win.client.getBoundingClientRect();

@@ -55,6 +55,7 @@ mergeInto(LibraryManager.library, {
     QM.kSetFocus = setFocus;
     QM.desktop = document.getElementById('qm-desktop') || document.body;
     window.addEventListener('resize', QM.refitAll);
+    document.addEventListener('mousedown', QM.keepFocus, true);
     // A system command or a command to the program's main window, as the window system sends
     // one (scripts and tests); it goes through the queue as every other input does.
     var toMain = function(message, wParam) {

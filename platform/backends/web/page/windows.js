@@ -185,7 +185,9 @@ mergeInto(LibraryManager.library, {
         element.setAttribute('role', 'group');
         var legend = document.createElement('span');
         legend.className = 'qm-legend';
+        legend.id = 'qm-legend-' + elementId;
         legend.textContent = text;
+        element.setAttribute('aria-labelledby', legend.id);
         element.append(legend);
         break;
     }
@@ -196,7 +198,8 @@ mergeInto(LibraryManager.library, {
     }
     c.element = element;
     element.qmControl = c;
-    // Group boxes frame controls made before them, so they go beneath everything.
+    // Group boxes frame controls made before them, so they go beneath everything until the window
+    // is arranged.
     if (kind === 6) win.client.prepend(element); else win.client.append(element);
     win.controls.push(c);
     QM.elements[elementId] = element;
