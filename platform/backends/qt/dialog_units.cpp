@@ -38,10 +38,6 @@ QFont DialogFont(const res::DialogTemplate& dialog) {
   return font;
 }
 
-namespace {
-
-// What a window manager's frame may add around a dialog: the owner's when it has one, else a
-// title bar and borders as the style draws them.
 QMargins FrameAllowance(const QWidget* owner) {
   if (owner != nullptr && owner->windowHandle() != nullptr &&
       !owner->windowHandle()->frameMargins().isNull()) {
@@ -52,31 +48,25 @@ QMargins FrameAllowance(const QWidget* owner) {
   return {border, style->pixelMetric(QStyle::PM_TitleBarHeight) + border, border, border};
 }
 
-}  // namespace
-
-QFont FontFittingScreen(const res::DialogTemplate& dialog, const QScreen* screen) {
+ScreenLayout LayoutOnScreen(const res::ResourceModule&, const res::DialogTemplate& dialog,
+                            QSize available, qreal pixelRatio) {
   QFont font = DialogFont(dialog);
-  if (screen == nullptr) {
-    return font;
-  }
   // A dialog larger than the screen (a large font, a high scale on a small screen) would put
   // its buttons out of reach: the font, and with it every dialog unit, shrinks until the framed
   // dialog fits, down to half its size, or further at a high scale, down to the size its text
   // has at scale 1.
-  const QSize available = screen->availableGeometry().size();
   const QMargins frame = FrameAllowance(nullptr);
   const double full = font.pointSizeF();
-  const double smallest = std::min(0.5, 1.0 / std::max(1.0, screen->devicePixelRatio()));
+  const double smallest = std::min(0.5, 1.0 / std::max(1.0, pixelRatio));
   for (double factor = 1.0;; factor = std::max(smallest, factor - 0.025)) {  // 2.5% a step
     font.setPointSizeF(full * factor);
-    const DialogUnits units = UnitsFor(dialog, font, screen->devicePixelRatio());
+    const DialogUnits units = UnitsFor(dialog, font, pixelRatio);
     const QSize framed = QSize(units.X(dialog.rect.cx), units.Y(dialog.rect.cy)).grownBy(frame);
     if ((framed.width() <= available.width() && framed.height() <= available.height()) ||
         factor <= smallest) {
-      break;
+      return {font, units, factor};
     }
   }
-  return font;
 }
 
 namespace {

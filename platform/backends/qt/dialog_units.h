@@ -26,8 +26,21 @@ struct DialogUnits {
 // screen of the given device pixel ratio, widened where a control's text would not fit.
 QFont DialogFont(const res::DialogTemplate& dialog);
 DialogUnits UnitsFor(const res::DialogTemplate& dialog, const QFont& font, qreal pixelRatio);
-// The template's font, made smaller where the dialog would not fit the screen's available area.
-QFont FontFittingScreen(const res::DialogTemplate& dialog, const QScreen* screen);
+// What a window manager's frame may add around a dialog: the owner's when it has one, else a
+// title bar and borders as the style draws them.
+QMargins FrameAllowance(const QWidget* owner);
+
+// A dialog as it is built on a screen: the font its controls are in, its dialog units, and how
+// much both were shrunk from the template's for the dialog to fit the screen (1 when not).
+struct ScreenLayout {
+  QFont font;
+  DialogUnits units;
+  double shrink;
+};
+// The layout of one of the module's dialogs on a screen with the given available area (logical
+// pixels) and device pixel ratio.
+ScreenLayout LayoutOnScreen(const res::ResourceModule& module, const res::DialogTemplate& dialog,
+                            QSize available, qreal pixelRatio);
 // Moves a window about to be shown where the sink decides: asks it with the window's frame, its
 // owner's and its screen's available area.
 void PlaceWindow(QWidget* window, seam::MessageSink& sink);

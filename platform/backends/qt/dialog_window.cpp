@@ -72,13 +72,17 @@ DialogWindow::DialogWindow(const res::ResourceModule& module, const res::DialogT
     : QDialog(owner, FlagsFor(dialog, owner != nullptr)), m_sink(sink) {
   setWindowTitle(QString::fromUtf8(dialog.caption));
   const QScreen* placedOn = owner != nullptr ? owner->screen() : screen();
-  setFont(FontFittingScreen(dialog, placedOn));
-  m_fontShrink = font().pointSizeF() / DialogFont(dialog).pointSizeF();
+  const ScreenLayout layout =
+      placedOn != nullptr
+          ? LayoutOnScreen(module, dialog, placedOn->availableGeometry().size(),
+                           placedOn->devicePixelRatio())
+          : ScreenLayout{DialogFont(dialog), UnitsFor(dialog, DialogFont(dialog), 1.0), 1.0};
+  setFont(layout.font);
+  m_fontShrink = layout.shrink;
   if ((dialog.style & res::kSystemMenu) != 0) {
     m_systemMenu = std::make_unique<MenuObject>(sink);
   }
-  const DialogUnits units =
-      UnitsFor(dialog, font(), placedOn != nullptr ? placedOn->devicePixelRatio() : 1.0);
+  const DialogUnits& units = layout.units;
   const QSize client(units.X(dialog.rect.cx), units.Y(dialog.rect.cy));
   if ((windowFlags() & Qt::FramelessWindowHint) != 0) {
     m_clientTop = DialogTitleBar::HeightFor(font());
