@@ -48,25 +48,101 @@ QMargins FrameAllowance(const QWidget* owner) {
   return {border, style->pixelMetric(QStyle::PM_TitleBarHeight) + border, border, border};
 }
 
-ScreenLayout LayoutOnScreen(const res::ResourceModule&, const res::DialogTemplate& dialog,
-                            QSize available, qreal pixelRatio) {
-  QFont font = DialogFont(dialog);
-  // A dialog larger than the screen (a large font, a high scale on a small screen) would put
-  // its buttons out of reach: the font, and with it every dialog unit, shrinks until the framed
-  // dialog fits, down to half its size, or further at a high scale, down to the size its text
-  // has at scale 1.
-  const QMargins frame = FrameAllowance(nullptr);
-  const double full = font.pointSizeF();
-  const double smallest = std::min(0.5, 1.0 / std::max(1.0, pixelRatio));
-  for (double factor = 1.0;; factor = std::max(smallest, factor - 0.025)) {  // 2.5% a step
-    font.setPointSizeF(full * factor);
-    const DialogUnits units = UnitsFor(dialog, font, pixelRatio);
-    const QSize framed = QSize(units.X(dialog.rect.cx), units.Y(dialog.rect.cy)).grownBy(frame);
-    if ((framed.width() <= available.width() && framed.height() <= available.height()) ||
-        factor <= smallest) {
-      return {font, units, factor};
+namespace {
+
+// The width a control needs for its text, in pixels, beside what its frame takes.
+int NeededWidth(const res::ControlTemplate& control, const QFontMetrics& metrics) {
+  QString text = QString::fromUtf8(control.text);
+  if ((control.style & res::kNoPrefix) == 0) {
+    text.remove(QLatin1Char('&'));
+  }
+  int widest = 0;
+  for (const QString& line : text.split(QLatin1Char('\n'))) {
+    widest = std::max(widest, metrics.horizontalAdvance(line));
+  }
+  switch (control.kind) {
+    case res::ControlKind::StaticText:
+      return widest;
+    case res::ControlKind::PushButton:
+    case res::ControlKind::DefaultPushButton:
+      return widest + 2 * metrics.averageCharWidth();
+    case res::ControlKind::GroupBox:
+      return widest + 4 * metrics.averageCharWidth();
+    default:
+      return 0;
+  }
+}
+
+// The dialog's units in its template's font shrunk by `shrink`: the full font's units made smaller
+// alike, by fractions of a device pixel, so that the dialog's size follows the shrink smoothly
+// instead of in steps of a whole pixel per base unit; widened again where a text in the shrunk
+// font would not fit its control, and never shorter than the shrunk font's line, measured to a
+// fraction of a pixel.
+DialogUnits ShrunkUnits(const res::DialogTemplate& dialog, const DialogUnits& full,
+                        const QFont& font, double shrink) {
+  if (shrink >= 1.0) {
+    return full;
+  }
+  DialogUnits units{full.baseX * shrink, full.baseY * shrink};
+  const QFontMetrics logical(font);
+  for (const res::ControlTemplate& control : dialog.controls) {
+    const int needed = NeededWidth(control, logical);
+    if (needed > 0 && control.rect.cx > 0) {
+      units.baseX = std::max(units.baseX, needed * 4.0 / control.rect.cx);
     }
   }
+  units.baseY = std::max(units.baseY, QFontMetricsF(font).height());
+  return units;
+}
+
+QFont Shrunk(QFont font, double shrink) {
+  font.setPointSizeF(font.pointSizeF() * shrink);
+  return font;
+}
+
+// How much one dialog must shrink for its frame to fit the available area: not at all where it
+// fits, else as little as fits (to a ten-thousandth), down to `smallest`.
+double ShrinkToFit(const res::DialogTemplate& dialog, QSize available, qreal pixelRatio,
+                   double smallest) {
+  const QFont font = DialogFont(dialog);
+  const DialogUnits full = UnitsFor(dialog, font, pixelRatio);
+  const QSize room = available.shrunkBy(FrameAllowance(nullptr));
+  const auto fits = [&](double shrink) {
+    const DialogUnits units = ShrunkUnits(dialog, full, Shrunk(font, shrink), shrink);
+    return units.X(dialog.rect.cx) <= room.width() && units.Y(dialog.rect.cy) <= room.height();
+  };
+  if (fits(1.0)) {
+    return 1.0;
+  }
+  // The size grows with the font, if not in proportion where texts are widened: the largest
+  // shrink that fits lies between one that does and one that does not.
+  double low = smallest;
+  double high = 1.0;
+  while (high - low > 1e-4) {
+    const double middle = (low + high) / 2;
+    (fits(middle) ? low : high) = middle;
+  }
+  return low;
+}
+
+}  // namespace
+
+ScreenLayout LayoutOnScreen(const res::ResourceModule& module, const res::DialogTemplate& dialog,
+                            QSize available, qreal pixelRatio) {
+  // A dialog larger than the screen (a large font, a high scale on a small screen) would put its
+  // buttons out of reach: its font, and with it every dialog unit, shrinks until the framed
+  // dialog fits, down to half its size, or further at a high scale, down to the size its text has
+  // at scale 1. Every dialog of the module shrinks alike, as much as the one that needs it most,
+  // so that the program shows one text size and a box is never larger than the window it opens
+  // from merely for needing less shrinking.
+  const double smallest = std::min(0.5, 1.0 / std::max(1.0, pixelRatio));
+  double shrink = ShrinkToFit(dialog, available, pixelRatio, smallest);
+  for (const res::DialogTemplate& each : module.dialogs) {
+    shrink = std::min(shrink, ShrinkToFit(each, available, pixelRatio, smallest));
+  }
+  const QFont font = DialogFont(dialog);
+  const QFont shrunk = Shrunk(font, shrink);
+  return {shrunk, ShrunkUnits(dialog, UnitsFor(dialog, font, pixelRatio), shrunk, shrink), shrink};
 }
 
 namespace {
@@ -95,33 +171,6 @@ void PlaceWindow(QWidget* window, seam::MessageSink& sink) {
   const seam::Point place = sink.Place(query);
   window->move(place.x, place.y);
 }
-
-namespace {
-
-// The width a control needs for its text, in pixels, beside what its frame takes.
-int NeededWidth(const res::ControlTemplate& control, const QFontMetrics& metrics) {
-  QString text = QString::fromUtf8(control.text);
-  if ((control.style & res::kNoPrefix) == 0) {
-    text.remove(QLatin1Char('&'));
-  }
-  int widest = 0;
-  for (const QString& line : text.split(QLatin1Char('\n'))) {
-    widest = std::max(widest, metrics.horizontalAdvance(line));
-  }
-  switch (control.kind) {
-    case res::ControlKind::StaticText:
-      return widest;
-    case res::ControlKind::PushButton:
-    case res::ControlKind::DefaultPushButton:
-      return widest + 2 * metrics.averageCharWidth();
-    case res::ControlKind::GroupBox:
-      return widest + 4 * metrics.averageCharWidth();
-    default:
-      return 0;
-  }
-}
-
-}  // namespace
 
 DialogUnits UnitsFor(const res::DialogTemplate& dialog, const QFont& font, qreal pixelRatio) {
   // Measured in device pixels, as the window system measures a dialog's font: the font at the

@@ -13,7 +13,8 @@
 #include "res/resource_format.h"
 
 // Dialog units to pixels, from the dialog font's metrics. The base units are in logical pixels,
-// whole device pixels each: at a scale above 1 they may be fractions of a logical pixel.
+// whole device pixels each (at a scale above 1 they may be fractions of a logical pixel), or any
+// fraction where the dialog shrank to fit its screen.
 struct DialogUnits {
   double baseX;
   double baseY;
@@ -38,7 +39,8 @@ struct ScreenLayout {
   double shrink;
 };
 // The layout of one of the module's dialogs on a screen with the given available area (logical
-// pixels) and device pixel ratio.
+// pixels) and device pixel ratio. Where a dialog of the module would not fit, every one of them
+// shrinks alike, as little as makes them all fit.
 ScreenLayout LayoutOnScreen(const res::ResourceModule& module, const res::DialogTemplate& dialog,
                             QSize available, qreal pixelRatio);
 // Moves a window about to be shown where the sink decides: asks it with the window's frame, its

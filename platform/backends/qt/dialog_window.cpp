@@ -162,9 +162,14 @@ void DialogWindow::BuildControls(const res::ResourceModule& module,
       case res::ControlKind::StaticIcon: {
         auto* label = new QLabel(this);
         if (const res::IconGroup* group = res::Find(module.icons, control.resourceId)) {
-          const int size = seam::SystemMetric(seam::kMetricIconWidth);
-          label->setPixmap(
-              seam::LoadIconGroup(*group)->icon.pixmap(QSize(size, size), devicePixelRatioF()));
+          // The system's icon size, shrunk with the dialog's font where the dialog had to shrink
+          // to fit its screen, in whole device pixels.
+          const double ratio = devicePixelRatioF();
+          const int side = static_cast<int>(
+              std::lround(seam::SystemMetric(seam::kMetricIconWidth) * m_fontShrink * ratio));
+          QPixmap pixmap = seam::LoadIconGroup(*group)->icon.pixmap(QSize(side, side), 1.0);
+          pixmap.setDevicePixelRatio(ratio);
+          label->setPixmap(pixmap);
         }
         widget = label;
         break;
