@@ -18,26 +18,13 @@ make_work cli-memory
 sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(1000000 10000000)
 
-table() {  # ROWS COMMAND: a header and ROWS random rows for the command
-  LC_ALL=C gawk -v rows="$1" -v command="$2" 'BEGIN {
-    srand(20240611)
-    if (command == "damages") {
-      print "name,param,min_value,max_value"
-      for (i = 0; i < rows; i++)
-        printf "effect %d,%d,%d,%d\n", i, int(rand() * 100000), int(rand() * 1048576), int(rand() * 1048576)
-    } else {
-      print "name,duration,dps_min,dps_max"
-      for (i = 0; i < rows; i++)
-        printf "effect %d,%.2f,%d,%d\n", i, int(rand() * 100000) * 0.04, int(rand() * 100000), int(rand() * 100000)
-    }
-  }'
-}
+source "$(dirname "${BASH_SOURCE[0]}")/cli-tables.sh"
 
 printf '%-10s %10s %14s %16s\n' command rows "peak RSS KiB" "wall, with awk"
 for rows in "${sizes[@]}"; do
   for command in damages parameters; do
     table "$rows" "$command" |
-      LC_ALL=C /usr/bin/time -v -o "$work/time" "$binary" "$command" --table - >/dev/null
+      LC_ALL=C /usr/bin/time -v -o "$work/time" "$binary" "$command" - >/dev/null
     rss=$(sed -n 's/^\s*Maximum resident set size (kbytes): //p' "$work/time")
     elapsed=$(sed -n 's/^\s*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' "$work/time")
     printf '%-10s %10s %14s %16s\n' "$command" "$rows" "$rss" "$elapsed"

@@ -1,8 +1,10 @@
 // quelmire-convert's table mode in process, on one core: rows a second for a table of a million
 // random effects through each command, against the floor of only reading the same table and
-// writing it back unchanged, with the same reader and writes of the same size.
+// writing it back unchanged, with the same reader and writes of the same size; and the reader
+// alone beside libcsv's, where the build has libcsv (bench/cli-libcsv.sh installs it).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <random>
@@ -12,7 +14,12 @@
 #include "cli/byte_streams.h"
 #include "cli/table_conversion.h"
 #include "cli/table_reader.h"
+#include "cli_floor.h"
 #include "core/text_forms.h"
+
+#ifdef QUELMIRE_HAVE_LIBCSV
+#include <csv.h>
+#endif
 
 namespace {
 
@@ -60,21 +67,10 @@ void BM_ReadAndWriteOnly(benchmark::State& state) {
     MemorySource in(table);
     CountingSink out;
     TableReader reader(in);
-    std::string buffer;
-    while (reader.Next() == TableReader::Status::Record) {
-      for (std::size_t i = 0; i < reader.FieldCount(); ++i) {
-        if (i > 0) {
-          buffer += reader.Delimiter();
-        }
-        buffer.append(reader.Raw(i));
-      }
-      buffer.append(reader.Terminator());
-      if (buffer.size() >= std::size_t{1} << 16) {
-        out.Write(buffer);
-        buffer.clear();
-      }
+    if (!CopyRecords(reader, out)) {
+      state.SkipWithError("the table could not be written");
+      return;
     }
-    out.Write(buffer);
     benchmark::DoNotOptimize(out.count);
   }
   state.SetItemsProcessed(state.iterations() * kRows);
@@ -108,5 +104,73 @@ BENCHMARK(BM_ConvertTable)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond);
+
+// The reader alone beside the C library libcsv (where the build found it), on the same tables:
+// each record's fields found and their bytes counted, nothing written.
+void BM_ReadOnlyTableReader(benchmark::State& state) {
+  const std::string& table = Table(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    MemorySource in(table);
+    TableReader reader(in);
+    std::size_t bytes = 0;
+    while (reader.Next() == TableReader::Status::Record) {
+      for (std::size_t i = 0; i < reader.FieldCount(); ++i) {
+        bytes += reader.Raw(i).size();
+      }
+    }
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_ReadOnlyTableReader)
+    ->ArgName("damages0_parameters1")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
+
+#ifdef QUELMIRE_HAVE_LIBCSV
+struct LibcsvCounts {
+  std::size_t bytes = 0;
+  std::size_t records = 0;
+};
+
+void BM_ReadOnlyLibcsv(benchmark::State& state) {
+  const std::string& table = Table(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    csv_parser parser{};
+    if (csv_init(&parser, CSV_STRICT) != 0) {
+      state.SkipWithError("csv_init failed");
+      return;
+    }
+    LibcsvCounts counts;
+    const auto field = [](void*, std::size_t size, void* data) {
+      static_cast<LibcsvCounts*>(data)->bytes += size;
+    };
+    const auto record = [](int, void* data) { ++static_cast<LibcsvCounts*>(data)->records; };
+    // In the same 64 KiB pieces as the reader's reads.
+    for (std::size_t at = 0; at < table.size(); at += TableReader::kChunk) {
+      const std::size_t size = std::min(TableReader::kChunk, table.size() - at);
+      if (csv_parse(&parser, table.data() + at, size, field, record, &counts) != size) {
+        state.SkipWithError("libcsv did not read the table");
+        csv_free(&parser);
+        return;
+      }
+    }
+    csv_fini(&parser, field, record, &counts);
+    csv_free(&parser);
+    benchmark::DoNotOptimize(counts.bytes);
+    if (counts.records != static_cast<std::size_t>(kRows) + 1) {
+      state.SkipWithError("libcsv read another number of records");
+      return;
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_ReadOnlyLibcsv)
+    ->ArgName("damages0_parameters1")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
+#endif
 
 }  // namespace

@@ -15,6 +15,8 @@ class ByteSource {
   virtual std::size_t Read(char* buffer, std::size_t size) = 0;
   // Whether the stream ended in a read error rather than at its end.
   virtual bool Failed() const { return false; }
+  // The errno value of the read error, 0 if the stream does not know it.
+  virtual int LastError() const { return 0; }
 
  protected:
   ~ByteSource() = default;
@@ -25,6 +27,8 @@ class ByteSink {
  public:
   // Writes all of `bytes`; false on a write error.
   virtual bool Write(std::string_view bytes) = 0;
+  // The errno value of the last failed write, 0 if the stream does not know it.
+  virtual int LastError() const { return 0; }
 
  protected:
   ~ByteSink() = default;
@@ -59,16 +63,20 @@ class FileSource final : public ByteSource {
   explicit FileSource(std::FILE* file) : m_file(file) {}
   std::size_t Read(char* buffer, std::size_t size) override;
   bool Failed() const override { return std::ferror(m_file) != 0; }
+  int LastError() const override { return m_error; }
 
  private:
   std::FILE* m_file;
+  int m_error = 0;
 };
 
 class FileSink final : public ByteSink {
  public:
   explicit FileSink(std::FILE* file) : m_file(file) {}
   bool Write(std::string_view bytes) override;
+  int LastError() const override { return m_error; }
 
  private:
   std::FILE* m_file;
+  int m_error = 0;
 };

@@ -25,11 +25,15 @@ struct Invocation {
   std::optional<std::string> table;   // a table file, "-" for standard input
   std::optional<std::string> output;  // a file to write instead of standard output
   std::optional<std::string> format;  // as given; checked against the mode
+  std::optional<char> delimiter;      // a table's, when not found from its header
   bool keepGoing = false;
+  bool decimalComma = false;
 };
 
-// The invocation, or the one-line reason why the command line does not make one.
-std::variant<Invocation, std::string> ParseCommandLine(const std::vector<std::string>& arguments);
+// The invocation, or the one-line reason why the command line does not make one. Without a table
+// or values, standard input is the table unless it is a terminal.
+std::variant<Invocation, std::string> ParseCommandLine(const std::vector<std::string>& arguments,
+                                                       bool inputIsTerminal = false);
 
 std::string HelpText();
 std::string VersionText();
@@ -38,6 +42,9 @@ struct StandardStreams {
   ByteSource& in;
   ByteSink& out;
   ByteSink& err;
+  // How the lines of the text the tool makes itself end: one effect, the help and the version.
+  std::string_view lineEnd = "\n";
+  bool inputIsTerminal = false;
 };
 
 // Runs the program on its arguments (without the program's name) and gives its exit status.

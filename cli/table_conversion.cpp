@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "cli/output_file.h"
 #include "cli/table_reader.h"
+#include "cli/text_shown.h"
+#include "cli/utf16.h"
 
 namespace {
 
@@ -33,6 +36,45 @@ class BufferedOutput {
     char* const at = Room(kMaxFieldText);
     m_used += static_cast<std::size_t>(WriteFieldText(at, values, row) - at);
   }
+  // A field's text quoted for a delimited table, where it needs to be.
+  void AppendQuoted(std::string_view text, char delimiter) {
+    const bool plain = text.find_first_of(delimiter == ','   ? std::string_view(",\"\r\n")
+                                          : delimiter == ';' ? std::string_view(";\"\r\n")
+                                                             : std::string_view("\t\"\r\n")) ==
+                       std::string_view::npos;
+    if (plain) {
+      Append(text);
+      return;
+    }
+    Append('"');
+    for (const char c : text) {
+      if (c == '"') {
+        Append('"');
+      }
+      Append(c);
+    }
+    Append('"');
+  }
+  // A JSON string.
+  void AppendJson(std::string_view text) {
+    Append('"');
+    for (const char c : text) {
+      const auto byte = static_cast<unsigned char>(c);
+      if (c == '"' || c == '\\') {
+        Append('\\');
+        Append(c);
+      } else if (byte < 0x20) {
+        constexpr char kHex[] = "0123456789abcdef";
+        Append("\\u00");
+        Append(kHex[byte >> 4]);
+        Append(kHex[byte & 0xF]);
+      } else {
+        Append(c);
+      }
+    }
+    Append('"');
+  }
+  bool Failed() const { return m_failed; }
   // False once a write has failed.
   bool Flush() {
     if (!m_failed && m_used > 0) {
@@ -66,12 +108,37 @@ constexpr std::size_t kMaxResults = 5;
 static_assert(std::size(kDamagesResults) <= kMaxResults &&
               std::size(kParametersResults) <= kMaxResults);
 
+// A header name as it is matched: without surrounding blanks, in lower case.
+std::string MatchedName(std::string_view name) {
+  const std::size_t first = name.find_first_not_of(" \t");
+  if (first == std::string_view::npos) {
+    return {};
+  }
+  name = name.substr(first, name.find_last_not_of(" \t") - first + 1);
+  std::string matched(name);
+  for (char& c : matched) {
+    if (c >= 'A' && c <= 'Z') {
+      c = static_cast<char>(c - 'A' + 'a');
+    }
+  }
+  return matched;
+}
+
+std::string_view DelimiterName(char delimiter) {
+  return delimiter == '\t' ? "tabs" : delimiter == ';' ? "semicolons" : "commas";
+}
+
+bool IsDecimal(const FieldRow& row) {
+  return std::holds_alternative<float EffectValues::*>(row.value);
+}
+
 // One table through one command: the header read into a plan of the columns, then each row read,
 // converted and written in its turn.
 class TableConversion {
  public:
   TableConversion(ByteSource& in, ByteSink& out, ByteSink& messages, const TableOptions& options)
-      : m_reader(in, options.delimiter),
+      : m_in(in),
+        m_reader(in, options.delimiter),
         m_out(out),
         m_messages(messages),
         m_options(options),
@@ -80,25 +147,43 @@ class TableConversion {
   TableOutcome Run();
 
  private:
+  // How the fields are written, chosen once the header has shown the input's delimiter.
+  enum class Writing {
+    Raw,       // the input's own delimiter: fields passed through as read
+    Requoted,  // another delimiter: each field's text, quoted for it
+    Json,      // one JSON object a row
+  };
+
   bool ReadHeader();
+  bool PlanColumns();
+  void WriteHeader();
   // Reads the current row's inputs and converts them; false, with its messages, if it does not.
   bool ConvertRow();
   void WriteRow(bool converted);
+  void WritePassed(std::size_t field);
+  void WriteResult(std::size_t result, bool converted);
+  void WriteKey(std::string_view name, bool first);
   void ReportReaderError();
   void Report(std::uint64_t line, std::string_view column, std::string_view text);
 
+  ByteSource& m_in;
   TableReader m_reader;
   BufferedOutput m_out;
   ByteSink& m_messages;
   const TableOptions& m_options;
   const ConvertCommand& m_command;
 
+  Writing m_writing = Writing::Raw;
+  char m_outDelimiter = ',';
   std::size_t m_headerFields = 0;
   std::vector<std::string> m_headerNames;
   std::array<std::size_t, 3> m_inputColumns{};   // each input's column, in column order
   std::array<const FieldRow*, 3> m_inputRows{};  // and its field
   std::vector<std::size_t> m_resultAt;           // per header column: result index or none
   std::vector<std::size_t> m_appended;           // results added after the header's columns
+  // Per column that is not a result: one past the last of the run of such columns it starts,
+  // which a row of the header's width writes as one span.
+  std::vector<std::size_t> m_runEnd;
   std::array<const FieldRow*, kMaxResults> m_resultRows{};  // the fields the command writes
   EffectValues m_values;  // the current row's values, once converted
   std::string m_scratch;
@@ -120,11 +205,12 @@ void TableConversion::ReportReaderError() {
       Report(m_reader.Line(), {}, "a quoted field is not closed before the end of the input");
       break;
     case TableReader::Error::TooLong:
-      Report(m_reader.Line(), {}, "the row is longer than 1 MiB");
+      Report(m_reader.Line(), {},
+             "the row is longer than " + std::to_string(TableReader::kMaxRecord) + " bytes");
       break;
     case TableReader::Error::ReadFailed:
     case TableReader::Error::None:
-      Report(m_reader.Line(), {}, "the input could not be read");
+      Report(m_reader.Line(), {}, "the input could not be read: " + SystemReason(m_in.LastError()));
       break;
   }
 }
@@ -147,15 +233,54 @@ bool TableConversion::ReadHeader() {
     Report(m_reader.Line(), m_headerNames[*field], "text after the closing quote");
     return false;
   }
+  if (!PlanColumns()) {
+    return false;
+  }
+  switch (m_options.format) {
+    case TableFormat::AsRead:
+      m_outDelimiter = m_reader.Delimiter();
+      break;
+    case TableFormat::Csv:
+      m_outDelimiter = ',';
+      break;
+    case TableFormat::Tsv:
+      m_outDelimiter = '\t';
+      break;
+    case TableFormat::Json:
+      break;
+  }
+  m_writing = m_options.format == TableFormat::Json    ? Writing::Json
+              : m_outDelimiter == m_reader.Delimiter() ? Writing::Raw
+                                                       : Writing::Requoted;
+  WriteHeader();
+  return true;
+}
 
+bool TableConversion::PlanColumns() {
+  std::vector<std::string> matched;
+  for (const std::string& name : m_headerNames) {
+    matched.push_back(MatchedName(name));
+  }
   const auto columnsNamed = [&](std::string_view name) {
     std::vector<std::size_t> columns;
     for (std::size_t i = 0; i < m_headerFields; ++i) {
-      if (m_headerNames[i] == name) {
+      if (matched[i] == name) {
         columns.push_back(i);
       }
     }
     return columns;
+  };
+  const auto headerAsRead = [&] {
+    constexpr std::size_t kShownNames = 8;
+    std::string text;
+    for (std::size_t i = 0; i < std::min(m_headerFields, kShownNames); ++i) {
+      text.append(i > 0 ? ", " : "").append(ShownValue(m_headerNames[i]));
+    }
+    if (m_headerFields > kShownNames) {
+      text.append(", ... (" + std::to_string(m_headerFields) + " columns)");
+    }
+    return text + " (separated by " + std::string(DelimiterName(m_reader.Delimiter())) +
+           "; see --delimiter)";
   };
   bool usable = true;
   std::array<std::pair<std::size_t, const FieldRow*>, 3> inputs{};
@@ -164,7 +289,8 @@ bool TableConversion::ReadHeader() {
     const auto columns = columnsNamed(row.name);
     if (columns.size() != 1) {
       Report(m_reader.Line(), row.name,
-             columns.empty() ? "missing from the header" : "named more than once in the header");
+             columns.empty() ? "missing from the header, which reads " + headerAsRead()
+                             : std::string("named more than once in the header"));
       usable = false;
       continue;
     }
@@ -187,27 +313,39 @@ bool TableConversion::ReadHeader() {
   if (!usable) {
     return false;
   }
+  m_runEnd.assign(m_headerFields, 0);
+  for (std::size_t i = m_headerFields; i-- > 0;) {
+    if (m_resultAt[i] == kNoColumn) {
+      m_runEnd[i] =
+          i + 1 < m_headerFields && m_resultAt[i + 1] == kNoColumn ? m_runEnd[i + 1] : i + 1;
+    }
+  }
   std::sort(inputs.begin(), inputs.end());
   for (std::size_t i = 0; i < inputs.size(); ++i) {
     m_inputColumns[i] = inputs[i].first;
     m_inputRows[i] = inputs[i].second;
   }
+  return true;
+}
 
+void TableConversion::WriteHeader() {
+  if (m_writing == Writing::Json) {
+    return;  // the names are each row's keys
+  }
   if (m_reader.HadByteOrderMark()) {
     m_out.Append("\xEF\xBB\xBF");
   }
   for (std::size_t i = 0; i < m_headerFields; ++i) {
     if (i > 0) {
-      m_out.Append(m_reader.Delimiter());
+      m_out.Append(m_outDelimiter);
     }
-    m_out.Append(m_reader.Raw(i));
+    WritePassed(i);
   }
   for (const std::size_t r : m_appended) {
-    m_out.Append(m_reader.Delimiter());
+    m_out.Append(m_outDelimiter);
     m_out.Append(RowOf(m_command.results[r]).name);
   }
   m_out.Append(m_reader.Terminator());
-  return true;
 }
 
 bool TableConversion::ConvertRow() {
@@ -226,9 +364,17 @@ bool TableConversion::ConvertRow() {
   bool read = true;
   for (std::size_t i = 0; i < m_inputColumns.size(); ++i) {
     const FieldRow& row = *m_inputRows[i];
-    if (const auto failure =
-            ReadField(m_values, row, m_reader.Value(m_inputColumns[i], m_scratch))) {
-      Report(m_reader.Line(), row.name, failure->Message());
+    std::string_view text = m_reader.Value(m_inputColumns[i], m_scratch);
+    if (m_options.decimalComma && IsDecimal(row) && text.find(',') != std::string_view::npos) {
+      std::string pointed(text);
+      std::replace(pointed.begin(), pointed.end(), ',', '.');
+      m_scratch = std::move(pointed);
+      text = m_scratch;
+    }
+    if (const auto failure = ReadField(m_values, row, text)) {
+      Report(m_reader.Line(), row.name,
+             ShownValue(m_reader.Value(m_inputColumns[i], m_scratch)) + ": " +
+                 std::string(failure->Message()));
       read = false;
     }
   }
@@ -239,14 +385,91 @@ bool TableConversion::ConvertRow() {
   return true;
 }
 
-void TableConversion::WriteRow(bool converted) {
-  const char delimiter = m_reader.Delimiter();
-  const std::size_t fields = m_reader.FieldCount();
-  const auto writeResult = [&](std::size_t r) {
-    if (converted) {
-      m_out.AppendField(m_values, *m_resultRows[r]);
+void TableConversion::WritePassed(std::size_t field) {
+  switch (m_writing) {
+    case Writing::Raw:
+      m_out.Append(m_reader.Raw(field));
+      break;
+    case Writing::Requoted:
+      m_out.AppendQuoted(m_reader.Value(field, m_scratch), m_outDelimiter);
+      break;
+    case Writing::Json:
+      m_out.AppendJson(m_reader.Value(field, m_scratch));
+      break;
+  }
+}
+
+void TableConversion::WriteResult(std::size_t result, bool converted) {
+  const FieldRow& row = *m_resultRows[result];
+  if (!converted) {
+    if (m_writing == Writing::Json) {
+      m_out.Append("null");
     }
-  };
+    return;
+  }
+  if (!m_options.decimalComma || !IsDecimal(row) || m_writing == Writing::Json) {
+    m_out.AppendField(m_values, row);  // JSON numbers have a point whatever the table's custom
+    return;
+  }
+  char text[kMaxFieldText];
+  char* const end = WriteFieldText(text, m_values, row);
+  std::replace(text, end, '.', ',');
+  m_out.AppendQuoted({text, static_cast<std::size_t>(end - text)}, m_outDelimiter);
+}
+
+void TableConversion::WriteKey(std::string_view name, bool first) {
+  m_out.Append(first ? "{" : ", ");
+  m_out.AppendJson(name);
+  m_out.Append(": ");
+}
+
+void TableConversion::WriteRow(bool converted) {
+  const std::size_t fields = m_reader.FieldCount();
+  if (m_writing == Writing::Json) {
+    // A ragged row's missing fields are null, its extra fields keyed by their column number.
+    for (std::size_t i = 0; i < m_headerFields; ++i) {
+      WriteKey(m_headerNames[i], i == 0);
+      if (m_resultAt[i] != kNoColumn) {
+        WriteResult(m_resultAt[i], converted);
+      } else if (i < fields) {
+        WritePassed(i);
+      } else {
+        m_out.Append("null");
+      }
+    }
+    for (const std::size_t r : m_appended) {
+      WriteKey(RowOf(m_command.results[r]).name, false);
+      WriteResult(r, converted);
+    }
+    for (std::size_t i = m_headerFields; i < fields; ++i) {
+      WriteKey(std::to_string(i + 1), false);
+      WritePassed(i);
+    }
+    m_out.Append("}\n");
+    return;
+  }
+  const char delimiter = m_outDelimiter;
+  if (m_writing == Writing::Raw && fields == m_headerFields) {
+    // The fields passed through go out as the spans they were read in.
+    for (std::size_t i = 0; i < m_headerFields;) {
+      if (i > 0) {
+        m_out.Append(delimiter);
+      }
+      if (m_resultAt[i] != kNoColumn) {
+        WriteResult(m_resultAt[i], converted);
+        ++i;
+      } else {
+        m_out.Append(m_reader.Span(i, m_runEnd[i] - 1));
+        i = m_runEnd[i];
+      }
+    }
+    for (const std::size_t r : m_appended) {
+      m_out.Append(delimiter);
+      WriteResult(r, converted);
+    }
+    m_out.Append(m_reader.Terminator());
+    return;
+  }
   // A ragged row is made as wide as the header: missing fields are written empty, and the fields
   // beyond the header's follow the added columns, so that every column stays in its place.
   for (std::size_t i = 0; i < m_headerFields; ++i) {
@@ -254,18 +477,18 @@ void TableConversion::WriteRow(bool converted) {
       m_out.Append(delimiter);
     }
     if (m_resultAt[i] != kNoColumn) {
-      writeResult(m_resultAt[i]);
+      WriteResult(m_resultAt[i], converted);
     } else if (i < fields) {
-      m_out.Append(m_reader.Raw(i));
+      WritePassed(i);
     }
   }
   for (const std::size_t r : m_appended) {
     m_out.Append(delimiter);
-    writeResult(r);
+    WriteResult(r, converted);
   }
   for (std::size_t i = m_headerFields; i < fields; ++i) {
     m_out.Append(delimiter);
-    m_out.Append(m_reader.Raw(i));
+    WritePassed(i);
   }
   m_out.Append(m_reader.Terminator());
 }
@@ -276,9 +499,13 @@ TableOutcome TableConversion::Run() {
   }
   bool badRows = false;
   TableReader::Status status = TableReader::Status::Record;
-  while ((status = m_reader.Next()) == TableReader::Status::Record) {
+  // A failed write ends the run at once: nothing read after it could be written.
+  while (!m_out.Failed() && (status = m_reader.Next()) == TableReader::Status::Record) {
     if (m_reader.Blank()) {
-      m_out.Append(m_reader.Terminator());
+      if (m_writing != Writing::Json) {
+        m_out.Append(m_reader.Raw(0));
+        m_out.Append(m_reader.Terminator());
+      }
       continue;
     }
     const bool converted = ConvertRow();
@@ -306,5 +533,27 @@ TableOutcome TableConversion::Run() {
 
 TableOutcome ConvertTable(ByteSource& in, ByteSink& out, ByteSink& messages,
                           const TableOptions& options) {
-  return TableConversion(in, out, messages, options).Run();
+  // A UTF-16 byte-order mark makes the table UTF-16: read as UTF-8, and written back as UTF-16 in
+  // the same order with its mark (JSON is always UTF-8).
+  std::string head(2, '\0');
+  std::size_t got = 0;
+  while (got < head.size()) {
+    const std::size_t count = in.Read(head.data() + got, head.size() - got);
+    if (count == 0) {
+      break;
+    }
+    got += count;
+  }
+  head.resize(got);
+  const bool little = head == kUtf16LittleEndianMark;
+  if (little || head == kUtf16BigEndianMark) {
+    Utf16Source decoded(in, !little);
+    if (options.format == TableFormat::Json) {
+      return TableConversion(decoded, out, messages, options).Run();
+    }
+    Utf16Sink encoded(out, !little);
+    return TableConversion(decoded, encoded, messages, options).Run();
+  }
+  PrefixedSource whole(std::move(head), in);
+  return TableConversion(whole, out, messages, options).Run();
 }

@@ -11,7 +11,8 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 TableReader::TableReader(ByteSource& source, std::optional<char> delimiter)
     : m_source(source), m_delimiter(delimiter) {
-  m_buffer.resize(kChunk);
+  m_buffer.resize(kChunk + 1);
+  m_buffer[0] = '\n';
 }
 
 bool TableReader::Fill() {
@@ -25,19 +26,34 @@ bool TableReader::Fill() {
     m_begin = 0;
     m_end = unread;
   }
-  if (m_buffer.size() - m_end < kChunk) {
-    m_buffer.resize(m_end + kChunk);  // only while a record is longer than the buffer
+  if (m_buffer.size() - m_end < kChunk + 1) {
+    m_buffer.resize(m_end + kChunk + 1);  // only while a record is longer than the buffer
   }
-  const std::size_t count = m_source.Read(m_buffer.data() + m_end, m_buffer.size() - m_end);
+  // One byte is kept past what is read for the sentinel the field scan stops at.
+  const std::size_t count = m_source.Read(m_buffer.data() + m_end, m_buffer.size() - m_end - 1);
+  m_end += count;
+  m_buffer[m_end] = '\n';
   if (count == 0) {
     m_atEnd = true;
     return false;
   }
-  m_end += count;
   return true;
 }
 
 char TableReader::DetectDelimiter() {
+  constexpr char kCandidates[] = {'\t', ';', ','};
+  std::size_t counts[std::size(kCandidates)] = {};
+  const auto decide = [&] {
+    std::size_t best = std::size(kCandidates) - 1;  // comma, if none is found
+    std::size_t bestCount = 0;
+    for (std::size_t i = 0; i < std::size(kCandidates); ++i) {
+      if (counts[i] > bestCount) {
+        best = i;
+        bestCount = counts[i];
+      }
+    }
+    return kCandidates[best];
+  };
   std::size_t scanned = m_begin;
   bool quoted = false;
   for (;;) {
@@ -45,15 +61,17 @@ char TableReader::DetectDelimiter() {
       const char c = m_buffer[scanned];
       if (c == '"') {
         quoted = !quoted;
-      } else if (!quoted && c == '\t') {
-        return '\t';
-      } else if (!quoted && c == '\n') {
-        return ',';
+      } else if (!quoted && (c == '\n' || c == '\r')) {
+        return decide();
+      } else if (!quoted) {
+        for (std::size_t i = 0; i < std::size(kCandidates); ++i) {
+          counts[i] += c == kCandidates[i] ? 1 : 0;
+        }
       }
     }
     const std::size_t before = m_begin;
     if (m_end - m_begin > kMaxRecord || !Fill()) {
-      return ',';
+      return decide();
     }
     scanned -= before - m_begin;  // Fill moved the bytes to the front
   }
@@ -73,10 +91,40 @@ void TableReader::Start() {
   }
 }
 
+namespace {
+
+// The bytes an unquoted field stops at, for one delimiter: the delimiter, LF and CR.
+struct StopBytes {
+  explicit StopBytes(char delimiter) {
+    stops[static_cast<unsigned char>(delimiter)] = true;
+    stops[static_cast<unsigned char>('\n')] = true;
+    stops[static_cast<unsigned char>('\r')] = true;
+  }
+  bool stops[256] = {};
+};
+
+const StopBytes& StopsFor(char delimiter) {
+  static const StopBytes comma(','), semicolon(';'), tab('\t');
+  return delimiter == '\t' ? tab : delimiter == ';' ? semicolon : comma;
+}
+
+// The line ends in a quoted field's text: LF, CRLF and a lone CR each count one.
+std::uint64_t CountLineEnds(const char* begin, const char* end) {
+  std::uint64_t count = 0;
+  for (const char* c = begin; c < end; ++c) {
+    count += *c == '\n' || (*c == '\r' && (c + 1 == end || c[1] != '\n')) ? 1 : 0;
+  }
+  return count;
+}
+
+}  // namespace
+
 TableReader::Parse TableReader::ParseRecord() {
   m_fields.clear();
   m_malformed.reset();
+  m_lineEnds = 0;
   const char delimiter = Delimiter();
+  const bool* const stops = StopsFor(delimiter).stops;
   const char* const bytes = m_buffer.data();
   std::size_t i = m_begin;
   if (i == m_end) {
@@ -112,21 +160,20 @@ TableReader::Parse TableReader::ParseRecord() {
         i = at + 1;
         break;
       }
+      m_lineEnds += CountLineEnds(bytes + field.valueBegin, bytes + field.valueEnd);
     }
-    // The whole of an unquoted field, or what follows a closing quote.
+    // The whole of an unquoted field, or what follows a closing quote: the sentinel LF past the
+    // last byte read ends the scan without a bound to check.
     const std::size_t text = i;
-    while (i < m_end && bytes[i] != delimiter && bytes[i] != '\n') {
+    while (!stops[static_cast<unsigned char>(bytes[i])]) {
       ++i;
     }
-    if (i == m_end && !m_atEnd) {
+    i = std::min(i, m_end);
+    // At the end of what is read, or on a CR whose LF may be in the next read.
+    if ((i == m_end || (bytes[i] == '\r' && i + 1 == m_end)) && !m_atEnd) {
       return Parse::NeedMore;
     }
-    std::size_t fieldEnd = i;
-    const bool crlf =
-        i < m_end && bytes[i] == '\n' && fieldEnd > text && bytes[fieldEnd - 1] == '\r';
-    if (crlf) {
-      --fieldEnd;
-    }
+    const std::size_t fieldEnd = i;
     if (field.quoted && fieldEnd > text && !m_malformed) {
       m_malformed = m_fields.size();
     }
@@ -144,12 +191,17 @@ TableReader::Parse TableReader::ParseRecord() {
       ++i;
       continue;
     }
-    m_terminator = crlf ? "\r\n" : "\n";
-    m_next = i + 1;
+    const bool crlf = bytes[i] == '\r' && i + 1 < m_end && bytes[i + 1] == '\n';
+    m_terminator = crlf ? "\r\n" : bytes[i] == '\r' ? "\r" : "\n";
+    m_next = i + m_terminator.size();
+    ++m_lineEnds;
     break;
   }
-  m_nextLine =
-      m_line + static_cast<std::uint64_t>(std::count(bytes + m_begin, bytes + m_next, '\n'));
+  if (m_next - m_begin - m_terminator.size() > kMaxRecord) {
+    m_error = Error::TooLong;
+    return Parse::Failed;
+  }
+  m_nextLine = m_line + m_lineEnds;
   return Parse::Complete;
 }
 
@@ -174,7 +226,7 @@ TableReader::Status TableReader::Next() {
       case Parse::NeedMore:
         break;
     }
-    if (m_end - m_begin > kMaxRecord) {
+    if (m_end - m_begin > kMaxRecord + 2) {  // too long whatever line end follows
       m_error = Error::TooLong;
       return Status::Error;
     }
@@ -183,6 +235,14 @@ TableReader::Status TableReader::Next() {
       return Status::Error;
     }
   }
+}
+
+bool TableReader::Blank() const {
+  if (m_fields.size() != 1 || m_fields[0].quoted) {
+    return false;
+  }
+  const std::string_view raw = Raw(0);
+  return raw.find_first_not_of(" \t") == std::string_view::npos;
 }
 
 std::string_view TableReader::Raw(std::size_t field) const {

@@ -1,8 +1,9 @@
-// Reads a CSV or TSV table one record at a time, as RFC 4180 defines the format: fields split by
-// the delimiter, records by a line end (LF or CRLF), a field in double quotes may hold the
-// delimiter, line ends and "" for a quote. A UTF-8 byte-order mark at the start is skipped and
-// remembered. Only the current record is held, in a buffer that grows to the longest record and no
-// further, and each field is kept as its raw bytes so that a writer can pass it on unchanged.
+// Reads a delimited table one record at a time, as RFC 4180 defines the format: fields split by
+// the delimiter (comma, semicolon or tab), records by a line end (LF, CRLF or a lone CR, mixed as
+// they come), a field in double quotes may hold the delimiter, line ends and "" for a quote. A
+// UTF-8 byte-order mark at the start is skipped and remembered. Only the current record is held, in
+// a buffer that grows to the longest record and no further, and each field is kept as its raw bytes
+// so that a writer can pass it on unchanged.
 #pragma once
 
 #include <cstddef>
@@ -24,15 +25,16 @@ class TableReader {
   enum class Error {
     None,
     UnclosedQuote,  // a quoted field runs to the end of the input
-    TooLong,        // a record is longer than kMaxRecord
+    TooLong,        // a record is longer than kMaxRecord bytes, its line end not counted
     ReadFailed,     // the source reported a read error
   };
 
   static constexpr std::size_t kMaxRecord = std::size_t{1} << 20;
   static constexpr std::size_t kChunk = std::size_t{1} << 16;
 
-  // `delimiter` fixes the delimiter; without it, the first line decides: a tab outside quotes makes
-  // the table TSV, anything else CSV.
+  // `delimiter` fixes the delimiter; without it, the first line decides: of tab, semicolon and
+  // comma, the one found most often outside quotes (a tie goes to the one named first), or comma
+  // if none is.
   explicit TableReader(ByteSource& source, std::optional<char> delimiter = std::nullopt);
 
   Status Next();
@@ -40,15 +42,20 @@ class TableReader {
   // The current record.
   std::size_t FieldCount() const { return m_fields.size(); }
   std::string_view Raw(std::size_t field) const;
+  // The bytes from the first field to the last, both included, delimiters and all, as read.
+  std::string_view Span(std::size_t first, std::size_t last) const {
+    return {m_buffer.data() + m_fields[first].rawBegin,
+            m_fields[last].rawEnd - m_fields[first].rawBegin};
+  }
   // The field's text: its raw bytes, or for a quoted field, what the quotes enclose with ""
   // read as one quote (the unescaped text is made in `scratch` when it needs to be).
   std::string_view Value(std::size_t field, std::string& scratch) const;
   // The first field that has text after its closing quote, which CSV does not allow.
   std::optional<std::size_t> MalformedField() const { return m_malformed; }
-  // The record's line end as read: "\n", "\r\n", or empty for a last line without one.
+  // The record's line end as read: "\n", "\r\n", "\r", or empty for a last line without one.
   std::string_view Terminator() const { return m_terminator; }
-  // A line with nothing on it, which holds no record.
-  bool Blank() const { return m_fields.size() == 1 && m_fields[0].rawEnd == m_fields[0].rawBegin; }
+  // A line with nothing on it but spaces and tabs, which holds no record.
+  bool Blank() const;
   // The line the record starts on, from 1.
   std::uint64_t Line() const { return m_line; }
 
@@ -84,5 +91,6 @@ class TableReader {
   std::string_view m_terminator;
   std::uint64_t m_line = 0;
   std::uint64_t m_nextLine = 1;
+  std::uint64_t m_lineEnds = 0;  // inside the current record's quoted fields
   Error m_error = Error::None;
 };

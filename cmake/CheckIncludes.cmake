@@ -12,8 +12,8 @@ set(layers core cli res platform platform/seam platform/backends/qt platform/bac
     platform/backends/headless platform/backends/web ui app)
 set(toolkit_layers platform/backends/qt platform/backends/win32 platform/backends/web)
 # Files that may include their system's C runtime headers too: quelmire-convert's entry, which sets
-# the standard streams to binary on Windows.
-set(system_files cli/main.cpp)
+# the standard streams to binary on Windows, and its files opened by name (modes, owners, signals).
+set(system_files cli/main.cpp cli/output_file.cpp)
 # Files the build makes, by their path from the root.
 set(generated res/version.h res/quelmire_svg.h cli/convert_version.h)
 

@@ -1,14 +1,16 @@
 // Any bytes as a table for quelmire-convert, through either command.
 //
 // The first byte chooses how the table is converted: bit 0 the command (Evaluate Parameters when
-// set), bit 1 --keep-going, bits 2 and 3 the delimiter (detected, comma, tab, detected), bits 4 to
-// 7 the size of the reads the table arrives in (1 to 16 bytes, or all at once for 0). The rest is
-// the table.
+// set), bit 1 --keep-going, bits 2 and 3 the delimiter (detected, comma, tab, semicolon), bits 4
+// to 7 the size of the reads the table arrives in (1 to 16 bytes, or all at once for 0). The rest
+// is the table, which the delimiter detection, the line ends of every kind and a UTF-16 byte-order
+// mark all read.
 //
 // Besides never crashing or tripping a sanitizer, the conversion must:
 // - give the same output, messages and outcome whatever the size of the reads;
 // - report nothing when it converts every row, and something when it does not;
-// - write a table that reads again, record for record with the input: a blank line for a blank
+// - write a table that reads again (a UTF-16 one as UTF-16), record for record with the input: a
+// blank line for a blank
 //   line, each input field unchanged in its place (or, in a column the command writes, its new
 //   text), and in the result columns either nothing (a row that did not convert) or exactly the
 //   texts the command gives for that row's inputs on the command line.
@@ -24,6 +26,7 @@
 #include "cli/conversions.h"
 #include "cli/table_conversion.h"
 #include "cli/table_reader.h"
+#include "cli/utf16.h"
 #include "fuzz_support.h"
 
 namespace {
@@ -54,20 +57,56 @@ std::vector<std::string> Values(const TableReader& reader) {
   return values;
 }
 
+// A header name as the tool matches it: without surrounding blanks, in lower case.
+std::string Matched(std::string_view name) {
+  const std::size_t first = name.find_first_not_of(" \t");
+  std::string matched(first == std::string_view::npos
+                          ? std::string_view()
+                          : name.substr(first, name.find_last_not_of(" \t") - first + 1));
+  for (char& c : matched) {
+    c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  return matched;
+}
+
+// The text of a table: UTF-8 as it is, UTF-16 (after its byte-order mark) decoded.
+std::string AsUtf8(std::string_view bytes) {
+  const bool little = bytes.starts_with(kUtf16LittleEndianMark);
+  if (!little && !bytes.starts_with(kUtf16BigEndianMark)) {
+    return std::string(bytes);
+  }
+  MemorySource raw(bytes.substr(2));
+  Utf16Source decoded(raw, !little);
+  std::string text;
+  char buffer[4096];
+  for (std::size_t count = 0; (count = decoded.Read(buffer, sizeof buffer)) > 0;) {
+    text.append(buffer, count);
+  }
+  return text;
+}
+
 // Reads the input and the output side by side and checks each output record against its input.
-void CheckOutput(std::string_view table, const Run& run, const TableOptions& options) {
+void CheckOutput(std::string_view rawTable, const Run& run, const TableOptions& options) {
   if (run.out.empty()) {
     return;  // the header did not make a table
   }
-  MemorySource inBytes(table);
-  MemorySource outBytes(run.out);
+  const bool utf16 =
+      rawTable.starts_with(kUtf16LittleEndianMark) || rawTable.starts_with(kUtf16BigEndianMark);
+  Check(!utf16 || run.out.starts_with(rawTable.substr(0, 2)),
+        "a UTF-16 table is not written back as UTF-16 in its byte order",
+        [&] { return Quoted(rawTable) + " -> " + Quoted(run.out); });
+  const std::string tableText = AsUtf8(rawTable);
+  const std::string outText = AsUtf8(run.out);
+  const std::string_view table = tableText;
+  MemorySource inBytes(tableText);
+  MemorySource outBytes(outText);
   TableReader in(inBytes, options.delimiter);
   TableReader out(outBytes, options.delimiter);
   Check(in.Next() == TableReader::Status::Record && out.Next() == TableReader::Status::Record,
         "an output was written for a table without a header", [&] { return Quoted(table); });
   Check(in.Delimiter() == out.Delimiter() && in.HadByteOrderMark() == out.HadByteOrderMark(),
         "the output's delimiter or byte-order mark differs from the input's",
-        [&] { return Quoted(table) + " -> " + Quoted(run.out); });
+        [&] { return Quoted(table) + " -> " + Quoted(outText); });
   const ConvertCommand& command = *options.command;
   const std::vector<std::string> header = Values(in);
   const std::vector<std::string> outHeader = Values(out);
@@ -77,17 +116,17 @@ void CheckOutput(std::string_view table, const Run& run, const TableOptions& opt
   for (const int id : command.results) {
     const std::string_view name = RowOf(id).name;
     std::size_t column = 0;
-    while (column < outHeader.size() && outHeader[column] != name) {
+    while (column < outHeader.size() && Matched(outHeader[column]) != name) {
       ++column;
     }
     Check(column < outHeader.size(), "a result column is missing from the output header",
-          [&] { return Quoted(run.out); });
+          [&] { return Quoted(outText); });
     resultColumn.push_back(column);
   }
   std::vector<std::size_t> inputColumn;
   for (const int id : command.inputs) {
     std::size_t column = 0;
-    while (column < header.size() && header[column] != RowOf(id).name) {
+    while (column < header.size() && Matched(header[column]) != RowOf(id).name) {
       ++column;
     }
     inputColumn.push_back(column);
@@ -97,14 +136,14 @@ void CheckOutput(std::string_view table, const Run& run, const TableOptions& opt
     const TableReader::Status outStatus = out.Next();
     if (outStatus != TableReader::Status::Record) {
       Check(outStatus == TableReader::Status::End, "the output does not read as a table",
-            [&] { return Quoted(table) + " -> " + Quoted(run.out); });
+            [&] { return Quoted(table) + " -> " + Quoted(outText); });
       return;
     }
     Check(in.Next() == TableReader::Status::Record, "the output has more records than the input",
-          [&] { return Quoted(table) + " -> " + Quoted(run.out); });
+          [&] { return Quoted(table) + " -> " + Quoted(outText); });
     const auto detail = [&] {
       return "line " + std::to_string(in.Line()) + " of " + Quoted(table) + " -> " +
-             Quoted(run.out);
+             Quoted(outText);
     };
     Check(in.Blank() == out.Blank(), "a blank line is not passed through as one", detail);
     if (in.Blank()) {
@@ -150,7 +189,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.command = &kCommands[control & 1U];
   options.fileName = "fuzz.csv";
   options.keepGoing = (control & 2U) != 0;
-  constexpr std::optional<char> kDelimiters[] = {std::nullopt, ',', '\t', std::nullopt};
+  constexpr std::optional<char> kDelimiters[] = {std::nullopt, ',', '\t', ';'};
   options.delimiter = kDelimiters[(control >> 2U) & 3U];
   const std::size_t chunk = (control >> 4U) == 0 ? table.size() + 1 : (control >> 4U);
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 
 #include "platform/resource_lookup.h"
@@ -15,7 +16,8 @@ HINSTANCE g_resources = nullptr;
 
 }  // namespace
 
-// The application's own table routes the standard help command to OnHelp; the base has no rows.
+// The base application has no rows: a program's own table routes the standard help command to
+// OnHelp, as the calculator's does.
 const MessageMap CWinApp::messageMap{&CCmdTarget::messageMap, {}};
 
 const MessageMap* CWinApp::GetMessageMap() const {
@@ -48,10 +50,12 @@ void CWinApp::OnHelp() {
 
 int AfxWinMain() {
   CWinApp* app = AfxGetApp();
-  if (app == nullptr || !app->InitInstance()) {
-    return 0;
+  // Every window of the program runs modally, inside InitInstance: once it returns, none is left
+  // for a message loop to run.
+  if (app != nullptr) {
+    app->InitInstance();
   }
-  return seam::RunMessageLoop();
+  return 0;
 }
 
 CWinApp* AfxGetApp() {
@@ -79,7 +83,17 @@ HINSTANCE AfxFindResourceHandle(int, ResourceType) {
 
 HICON LoadIconA(HINSTANCE hInstance, int nID) {
   const res::IconGroup* group = hInstance != nullptr ? res::Find(hInstance->icons, nID) : nullptr;
-  return group != nullptr ? seam::LoadIconGroup(*group) : nullptr;
+  if (group == nullptr) {
+    return nullptr;
+  }
+  // Each group is loaded once and shared, as the system shares a module's icons, and kept for the
+  // process's life: the table is never destroyed, so its icons stay with it to the end.
+  static auto& loaded = *new std::map<const res::IconGroup*, HICON>;
+  const auto [it, added] = loaded.try_emplace(group, nullptr);
+  if (added) {
+    it->second = seam::LoadIconGroup(*group);
+  }
+  return it->second;
 }
 
 int GetSystemMetrics(int nIndex) {

@@ -13,7 +13,7 @@ class CWinApp : public CCmdTarget {
   explicit CWinApp(const char* lpszAppName = nullptr);
   ~CWinApp() override;
 
-  // Returning false ends the program at once; true runs a message loop until the main window ends.
+  // Runs the program's dialogs, each modally; the program ends when it returns.
   virtual BOOL InitInstance();
   BOOL Enable3dControls();
   void OnHelp();

@@ -9,7 +9,7 @@
 BOOL CString::LoadStringA(UINT nID) {
   HINSTANCE module = AfxGetResourceHandle();
   m_text = module != nullptr
-               ? seam::LoadStringResource(*module, static_cast<int>(nID)).value_or(std::string())
+               ? res::StringText(*module, static_cast<int>(nID)).value_or(std::string())
                : std::string();
   return m_text.empty() ? FALSE : TRUE;
 }

@@ -38,9 +38,6 @@ constexpr WORD LOWORD(WPARAM value) {
 constexpr WORD HIWORD(WPARAM value) {
   return static_cast<WORD>((value >> 16) & 0xFFFF);
 }
-constexpr WPARAM MAKEWPARAM(unsigned low, unsigned high) {
-  return static_cast<WPARAM>((low & 0xFFFF) | ((high & 0xFFFF) << 16));
-}
 
 // Messages.
 inline constexpr UINT WM_PAINT = seam::message::kPaint;
@@ -55,8 +52,9 @@ inline constexpr UINT WM_SYSCOMMAND = seam::message::kSysCommand;
 // Notification codes of WM_COMMAND.
 inline constexpr UINT BN_CLICKED = seam::kButtonClicked;
 
-// System commands.
+// System commands; the low four bits of one are the system's own, outside the mask.
 inline constexpr UINT SC_CLOSE = seam::kSystemClose;
+inline constexpr UINT SC_COMMAND_MASK = seam::kSystemCommandMask;
 
 // Commands.
 inline constexpr UINT ID_HELP = seam::kHelpCommand;

@@ -52,6 +52,14 @@ seam::Point CWnd::Place(const seam::PlacementQuery& query) {
   return OpeningPlace(query);
 }
 
+seam::BaseUnits CWnd::Units(const res::DialogTemplate& dialog, const seam::TextMeasure& measure) {
+  return FitBaseUnits(dialog, measure);
+}
+
+const IconObject* CWnd::Icon(int resourceId) {
+  return LoadIconA(AfxGetResourceHandle(), resourceId);
+}
+
 LRESULT CWnd::SendMessageA(UINT message, WPARAM wParam, LPARAM lParam) {
   const auto outer = m_current;
   m_current = CurrentMessage{message, wParam, lParam};
@@ -73,7 +81,7 @@ LRESULT CWnd::Default() {
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_HELP) {
     // F1: the standard help command, which goes the way of every command.
-    return SendMessageA(WM_COMMAND, MAKEWPARAM(ID_HELP, 0));
+    return SendMessageA(WM_COMMAND, seam::CommandParameter(ID_HELP, 0));
   }
   if (message == WM_COMMAND) {
     // Commands no window handles go on to the application.
@@ -83,7 +91,30 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return result;
     }
   }
-  return m_hWnd != nullptr ? seam::DefaultProcessing(m_hWnd, message, wParam, lParam) : 0;
+  if (m_hWnd == nullptr) {
+    return 0;
+  }
+  if (const seam::DefaultProcedure system = seam::NativeDialogManager()) {
+    return system(m_hWnd, message, wParam, lParam);
+  }
+  switch (message) {
+    case WM_SYSCOMMAND:
+      // The close system command, from the system menu, Alt+F4 or the caption, is a close.
+      return (wParam & SC_COMMAND_MASK) == SC_CLOSE ? SendMessageA(WM_CLOSE) : 0;
+    case WM_SETICON: {
+      // The window keeps the icon and answers with the one it replaces.
+      HICON& slot = m_icons[wParam == ICON_BIG ? 1 : 0];
+      const HICON previous = slot;
+      slot = reinterpret_cast<HICON>(lParam);
+      seam::ShowIcons(m_hWnd, m_icons[1], m_icons[0]);
+      return reinterpret_cast<LRESULT>(previous);
+    }
+    case WM_ICONERASEBKGND:
+      seam::EraseBackground(m_hWnd, reinterpret_cast<HDC>(wParam));
+      return 1;
+    default:
+      return 0;  // painting and the rest are the backend's own
+  }
 }
 
 BOOL CWnd::UpdateData(BOOL bSaveAndValidate) {
@@ -154,15 +185,24 @@ void CDialog::BuildAndInitialise() {
   }
   m_hOwner = owner != nullptr ? owner->GetSafeHwnd() : nullptr;
   m_hWnd = seam::CreateDialogWindow(*module, dialog, m_hOwner, Sink());
+  if (OwnDialogManager()) {
+    m_manager.emplace(*this, m_hWnd, dialog);
+    if ((dialog.style & res::kSystemMenu) != 0) {
+      if (HMENU menu = seam::SystemMenu(m_hWnd)) {
+        seam::AppendItem(menu, SC_CLOSE, "&Close\tAlt+F4");
+      }
+    }
+  }
   // True from OnInitDialog asks for the focus on the first tab stop.
   if (OnInitDialog()) {
-    if (HWND first = seam::FirstTabStop(m_hWnd)) {
+    if (HWND first = FirstTabStop(m_hWnd, dialog)) {
       FocusAndSelectAll(first);
     }
   }
 }
 
 void CDialog::Destroy() {
+  m_manager.reset();
   if (m_hWnd != nullptr) {
     seam::DestroyDialogWindow(m_hWnd);
     m_hWnd = nullptr;
@@ -216,9 +256,14 @@ void CDialog::OnCancel() {
 }
 
 LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (m_manager) {
+    if (const std::optional<LRESULT> handled = m_manager->Handle(message, wParam, lParam)) {
+      return *handled;
+    }
+  }
   if (message == WM_CLOSE) {
     // Closing a dialog is its Cancel.
-    return SendMessageA(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED));
+    return SendMessageA(WM_COMMAND, seam::CommandParameter(IDCANCEL, BN_CLICKED));
   }
   return CWnd::DefWindowProc(message, wParam, lParam);
 }

@@ -8,16 +8,14 @@
 #include <string_view>
 
 #include "platform/cmd_target.h"
+#include "platform/dialog_manager.h"
 #include "platform/seam/seam.h"
 #include "platform/types.h"
 
 class CDataExchange;
 
-struct CRect {
-  int left = 0, top = 0, right = 0, bottom = 0;
-  int Width() const { return right - left; }
-  int Height() const { return bottom - top; }
-};
+// A rectangle in pixels: the seam's.
+using CRect = seam::Rect;
 
 // The dialogs' rules that every window system shares, above the seam.
 //
@@ -66,6 +64,9 @@ class CWnd : public CCmdTarget, private seam::MessageSink {
  private:
   std::intptr_t Deliver(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override;
   seam::Point Place(const seam::PlacementQuery& query) override;
+  seam::BaseUnits Units(const res::DialogTemplate& dialog,
+                        const seam::TextMeasure& measure) override;
+  const IconObject* Icon(int resourceId) override;
 
   struct CurrentMessage {
     UINT message;
@@ -76,6 +77,8 @@ class CWnd : public CCmdTarget, private seam::MessageSink {
   // a close), so each send saves the outer one and puts it back: Default() after a nested send
   // still means the outer message.
   std::optional<CurrentMessage> m_current;
+  // The icons given by WM_SETICON, big and small, where the class library keeps them.
+  HICON m_icons[2] = {nullptr, nullptr};
 };
 
 class CDialog : public CWnd {
@@ -109,6 +112,7 @@ class CDialog : public CWnd {
 
   int m_nIDTemplate;
   CWnd* m_pParentWnd;
+  std::optional<DialogManager> m_manager;  // none over a window system's own
   HWND m_hOwner = nullptr;
   std::optional<int> m_result;
 };

@@ -2,9 +2,9 @@
 // icon groups and the version block. The resources themselves are plain data of these types, one
 // source for both systems: on Windows the build makes real embedded resources of every field
 // (res/win32), which the Win32 backend builds its dialogs from; elsewhere the class library looks
-// strings and icons up in them and the Qt backend builds windows from the templates. The Qt side
-// has no use for the languages, the template font's face (the desktop's font stands in for it)
-// or the version block; they are kept for the Windows resources.
+// strings and icons up in them and the Qt, web and headless backends build windows from the
+// templates. Those have no use for the languages, the template font's face (the desktop's or the
+// page's font stands in for it) or the version block; they are kept for the Windows resources.
 #pragma once
 
 #include <algorithm>

@@ -182,8 +182,14 @@ give_up() {
 # ---- Displays
 
 # What the program and scripts/start print, alone, when neither window system has a display to
-# open a window on.
-NO_DISPLAY_MESSAGE="quelmire: no graphical display found (DISPLAY names no X11 server, WAYLAND_DISPLAY no Wayland compositor)"
+# open a window on: the program's own line, read from the Qt backend's source, where it is written
+# once as a string literal in pieces.
+NO_DISPLAY_MESSAGE=$(sed -n '/^const char kNoDisplayMessage\[\] =/,/;$/{/"/{s/^[^"]*"//;s/"[^"]*$//;p}}' \
+  "$ROOT/platform/backends/qt/environment.cpp" | tr -d '\n')
+if [ -z "$NO_DISPLAY_MESSAGE" ]; then
+  echo "common.sh: no kNoDisplayMessage in platform/backends/qt/environment.cpp" >&2
+  exit 1
+fi
 
 # Whether the environment names a display a window could open on, as far as the shell can tell:
 # a local X server's or the Wayland compositor's socket file, or a display on another host. This
@@ -208,24 +214,16 @@ display_named() {
   esac
 }
 
-# Starts a private Xvfb on the first free display, with no window manager, logging into $work
-# (make_work first), and stops it at exit. Sets xvfb_pid and exports DISPLAY. Waits up to $WAIT
-# seconds (default 10); on failure prints the server's log and returns 1.
+# Starts a private Xvfb on the first free display, with no window manager, in $work/screen
+# (make_work first), and stops it at exit: the screen the CTest fixtures start for the tests under
+# Wine (cmake/xvfb-screen.sh). Sets xvfb_pid and exports DISPLAY. Waits up to 10 seconds; on
+# failure prints the server's log and returns 1.
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset \
-    3>"$work/display" >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  at_exit 'stop_pid "$xvfb_pid"'
-  local deadline=$((SECONDS + ${WAIT:-10}))
-  until grep -q '^[0-9][0-9]*$' "$work/display" 2>/dev/null; do
-    if ! kill -0 "$xvfb_pid" 2>/dev/null || [ "$SECONDS" -ge "$deadline" ]; then
-      echo "Xvfb did not start:" >&2
-      cat "$work/xvfb.log" >&2
-      return 1
-    fi
-    sleep 0.05
-  done
-  export DISPLAY=":$(cat "$work/display")"
+  local screen="$work/screen" starter="$ROOT/cmake/xvfb-screen.sh"
+  at_exit "sh $(printf '%q' "$starter") stop $(printf '%q' "$screen")"
+  sh "$starter" start "$screen" >/dev/null || return 1
+  xvfb_pid=$(cat "$screen/pid")
+  export DISPLAY=":$(cat "$screen/display")"
 }
 
 # Starts one xev for the rest of the script that reports the root window's substructure (a window

@@ -94,23 +94,13 @@ TEST_F(ExchangeTest, DurationFailsWithTheNumberMessage) {
   EXPECT_EQ(failure->Message(), kDurationParseMessage);
 }
 
-TEST_F(ExchangeTest, EvaluateDamagesRewritesEveryField) {
-  Type(IDC_PARAM, "75");
-  Type(IDC_MIN_VALUE, "256");
-  Type(IDC_MAX_VALUE, "512");
+// What each command shows for the worked flows, and for an emptied Duration or Param, is the
+// behaviour suite's (tests/behaviour): here, the order it writes the fields back in.
+TEST_F(ExchangeTest, EvaluateDamagesRewritesEveryFieldInTableOrder) {
+  Type(IDC_PARAM, "7");
   fields.writes.Clear();
-
   RunEvaluateDamages(values, fields);
-
   EXPECT_EQ(fields.writes, kExchangeOrder);
-  EXPECT_EQ(Text(IDC_DURATION), "3");
-  EXPECT_EQ(Text(IDC_DAMAGE_MIN), "75");
-  EXPECT_EQ(Text(IDC_DAMAGE_MAX), "150");
-  EXPECT_EQ(Text(IDC_DPS_MIN), "25");
-  EXPECT_EQ(Text(IDC_DPS_MAX), "50");
-  EXPECT_EQ(Text(IDC_PARAM), "75");
-  EXPECT_EQ(Text(IDC_MIN_VALUE), "256");
-  EXPECT_EQ(Text(IDC_MAX_VALUE), "512");
 }
 
 TEST_F(ExchangeTest, LeadingZerosAreWrittenBackWithout) {
@@ -118,51 +108,6 @@ TEST_F(ExchangeTest, LeadingZerosAreWrittenBackWithout) {
   RunEvaluateDamages(values, fields);
   EXPECT_EQ(values.m_dwMinValue, 7U);
   EXPECT_EQ(Text(IDC_MIN_VALUE), "7");
-}
-
-// An empty Duration stops the reading at row 3: the new Param is never read, so the computation
-// uses the previous Param, Min. Value and Max. Value, and the typed Param is replaced.
-TEST_F(ExchangeTest, EmptyDurationKeepsThePreviousParameters) {
-  Type(IDC_PARAM, "75");
-  Type(IDC_MIN_VALUE, "256");
-  Type(IDC_MAX_VALUE, "512");
-  RunEvaluateDamages(values, fields);
-
-  Type(IDC_DURATION, "");
-  Type(IDC_PARAM, "125");
-  RunEvaluateDamages(values, fields);
-
-  EXPECT_EQ(Text(IDC_PARAM), "75");
-  EXPECT_EQ(Text(IDC_DURATION), "3");
-  EXPECT_EQ(Text(IDC_DAMAGE_MAX), "150");
-}
-
-// Param is the last row: every other row reads, so the new Duration and bounds are used, and Param
-// is then written with its newly computed value.
-TEST_F(ExchangeTest, EmptyParamStillEvaluatesParameters) {
-  Type(IDC_DURATION, "3");
-  Type(IDC_DPS_MIN, "25");
-  Type(IDC_DPS_MAX, "50");
-  Type(IDC_PARAM, "");
-
-  RunEvaluateParameters(values, fields);
-
-  EXPECT_EQ(Text(IDC_PARAM), "75");
-  EXPECT_EQ(Text(IDC_MIN_VALUE), "256");
-  EXPECT_EQ(Text(IDC_MAX_VALUE), "512");
-}
-
-TEST_F(ExchangeTest, EvaluateParametersLeavesTheDamagesAlone) {
-  Type(IDC_PARAM, "7");
-  Type(IDC_MIN_VALUE, "256");
-  Type(IDC_MAX_VALUE, "512");
-  RunEvaluateDamages(values, fields);
-  RunEvaluateParameters(values, fields);
-  EXPECT_EQ(Text(IDC_PARAM), "7");
-  EXPECT_EQ(Text(IDC_MIN_VALUE), "219");
-  EXPECT_EQ(Text(IDC_MAX_VALUE), "475");
-  EXPECT_EQ(Text(IDC_DAMAGE_MIN), "7");
-  EXPECT_EQ(Text(IDC_DAMAGE_MAX), "14");
 }
 
 // A command reads Duration back from its text: 0.12 typed is the float 0.119999997, 2 ticks.

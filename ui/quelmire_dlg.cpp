@@ -45,7 +45,7 @@ BOOL CQuelmireDlg::OnInitDialog() {
 }
 
 void CQuelmireDlg::OnSysCommand(UINT nID, LPARAM) {
-  if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
+  if ((nID & SC_COMMAND_MASK) == IDM_ABOUTBOX) {
     ShowAboutBox();
   } else {
     Default();

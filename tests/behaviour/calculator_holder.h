@@ -3,9 +3,9 @@
 // application object counts the help commands that reach it.
 #pragma once
 
-#include <memory>
 #include <optional>
 
+#include "opened_calculator.h"
 #include "platform/framework.h"
 #include "ui/quelmire_dlg.h"
 
@@ -34,32 +34,23 @@ HelpCountingApp& TheApp();
 
 class CalculatorHolder {
  public:
-  CalculatorHolder()
-      : m_dialog(std::make_unique<CQuelmireDlg>()), m_helpAtStart(TheApp().helpCommands) {
-    TheApp().m_pMainWnd = m_dialog.get();
-    m_dialog->Create();
-  }
-  ~CalculatorHolder() { TheApp().m_pMainWnd = nullptr; }
-  CalculatorHolder(const CalculatorHolder&) = delete;
-  CalculatorHolder& operator=(const CalculatorHolder&) = delete;
+  CalculatorHolder() : m_helpAtStart(TheApp().helpCommands) {}
 
-  CQuelmireDlg& Dialog() { return *m_dialog; }
-  HWND Window() const { return m_dialog->GetSafeHwnd(); }
-  HWND Item(int id) const { return m_dialog->GetDlgItem(id); }
+  CQuelmireDlg& Dialog() { return m_calculator.Dialog(); }
+  HWND Window() const { return m_calculator.Dialog().GetSafeHwnd(); }
+  HWND Item(int id) const { return m_calculator.Dialog().GetDlgItem(id); }
 
   // Replaces the open calculator with one run modally; returns once that run has ended.
-  void RunModally() {
-    m_dialog = std::make_unique<CQuelmireDlg>();
-    TheApp().m_pMainWnd = m_dialog.get();
-    m_modalResult = static_cast<int>(m_dialog->DoModal());
+  void RunModally() { m_modalResult = static_cast<int>(m_calculator.Replace().DoModal()); }
+  std::optional<int> Result() const {
+    return m_modalResult ? m_modalResult : m_calculator.Dialog().Result();
   }
-  std::optional<int> Result() const { return m_modalResult ? m_modalResult : m_dialog->Result(); }
   // A command (WM_COMMAND) sent to the calculator's window procedure.
-  void Command(unsigned id) { m_dialog->SendMessageA(WM_COMMAND, MAKEWPARAM(id, 0)); }
+  void Command(unsigned id) { Dialog().SendMessageA(WM_COMMAND, seam::CommandParameter(id, 0)); }
   int HelpCommands() const { return TheApp().helpCommands - m_helpAtStart; }
 
  private:
-  std::unique_ptr<CQuelmireDlg> m_dialog;
+  OpenedCalculator m_calculator;
   std::optional<int> m_modalResult;
   int m_helpAtStart;
 };

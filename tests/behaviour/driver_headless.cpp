@@ -22,11 +22,7 @@ class HeadlessDriver final : public Driver {
   }
 
   void Focus(int id) override { headless::Focus(Item(id)); }
-  void SelectAll(int id) override {
-    WindowObject* edit = Item(id);
-    edit->selectionStart = 0;
-    edit->selectionEnd = static_cast<int>(edit->text.size());
-  }
+  void SelectAll(int id) override { seam::SelectAll(Item(id)); }
   void TypeChars(std::string_view text) override { headless::TypeText(text); }
   void Paste(int id, std::string_view text) override {
     Focus(id);
@@ -34,16 +30,9 @@ class HeadlessDriver final : public Driver {
   }
   void Click(int id) override { headless::Click(Item(id)); }
   void Press(Key key) override {
-    switch (key) {
-      case Key::Tab:
-        return headless::PressKey(headless::Key::Tab);
-      case Key::Enter:
-        return headless::PressKey(headless::Key::Enter);
-      case Key::Escape:
-        return headless::PressKey(headless::Key::Escape);
-      case Key::F1:
-        return headless::PressKey(headless::Key::F1);
-    }
+    const unsigned keys[] = {seam::key::kTab, seam::key::kEnter, seam::key::kEscape,
+                             seam::key::kF1};
+    headless::PressKey(keys[static_cast<int>(key)]);
   }
   void PressMnemonic(char letter) override { headless::PressMnemonic(letter); }
   void SystemCommand(unsigned command) override {
@@ -53,7 +42,7 @@ class HeadlessDriver final : public Driver {
     headless::ChooseMenuItem(m_calculator.Window(), command);
   }
   void Command(unsigned id) override { m_calculator.Command(id); }
-  void CloseRequest() override { headless::PressKey(headless::Key::F4, headless::Modifier::Alt); }
+  void CloseRequest() override { headless::PressKey(seam::key::kF4, seam::kAltHeld); }
   void Arm(Answer answer) override {
     m_boxes.clear();
     headless::SetModalHook([this, answer](WindowObject* box) {
@@ -61,9 +50,9 @@ class HeadlessDriver final : public Driver {
       headless::Post([box, answer] {
         switch (answer) {
           case Answer::Enter:
-            return headless::PressKey(headless::Key::Enter);
+            return headless::PressKey(seam::key::kEnter);
           case Answer::Escape:
-            return headless::PressKey(headless::Key::Escape);
+            return headless::PressKey(seam::key::kEscape);
           case Answer::CloseCommand:
             return headless::ChooseMenuItem(box, seam::kSystemClose);
         }
@@ -87,7 +76,8 @@ class HeadlessDriver final : public Driver {
     const WindowObject* window = m_calculator.Window();
     return icon != nullptr && window->bigIcon == icon && window->smallIcon == icon;
   }
-  int DefaultButton() override { return m_calculator.Window()->defaultId; }
+  // The one button drawn as the default; 0 when none or several are.
+  int DefaultButton() override { return DefaultOf(m_calculator.Window()); }
   std::vector<MenuItem> SystemMenu() override {
     std::vector<MenuItem> items;
     for (const auto& item : m_calculator.Window()->systemMenu->items) {
@@ -115,6 +105,18 @@ class HeadlessDriver final : public Driver {
 
  private:
   WindowObject* Item(int id) { return m_calculator.Item(id); }
+  static int DefaultOf(const WindowObject* dialog) {
+    int found = 0;
+    for (const auto& control : dialog->controls) {
+      if (control->isDefault) {
+        if (found != 0) {
+          return 0;
+        }
+        found = control->id;
+      }
+    }
+    return found;
+  }
 
   BoxSeen Describe(const WindowObject* box) {
     BoxSeen seen;
@@ -124,7 +126,7 @@ class HeadlessDriver final : public Driver {
           seen.text.empty()) {
         seen.text = control->text;
       }
-      if (control->id == box->defaultId) {
+      if (control->isDefault) {
         seen.defaultButton = control->text;
       }
     }

@@ -4,9 +4,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -15,6 +18,8 @@
 #include "calculator_holder.h"
 #include "driver.h"
 #include "platform/backends/qt/qt_handles.h"
+#include "res/resource.h"
+#include "res/resource_format.h"
 
 namespace behaviour {
 
@@ -97,9 +102,18 @@ class QtDriver final : public Driver {
     return {edit->selectionStart(), edit->selectionEnd()};
   }
   std::string Caption() override { return Window()->windowTitle().toStdString(); }
+  // Each of the program's icon images, pixel for pixel, at its own size.
   bool ShowsProgramIcon() override {
-    const QList<QSize> sizes = Window()->windowIcon().availableSizes();
-    return sizes.contains(QSize(32, 32)) && sizes.contains(QSize(16, 16));
+    const QIcon icon = Window()->windowIcon();
+    const res::IconGroup* group = res::Find(res::ProgramResources().icons, IDR_MAINFRAME);
+    const auto same = [&icon](const res::IconImage& image) {
+      const QSize size(image.width, image.height);
+      return icon.availableSizes().contains(size) &&
+             icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32) ==
+                 QImage(image.xpm).convertToFormat(QImage::Format_ARGB32);
+    };
+    return group != nullptr && !group->images.empty() &&
+           std::all_of(group->images.begin(), group->images.end(), same);
   }
   // The one button marked as the default; 0 when none or several are.
   int DefaultButton() override {

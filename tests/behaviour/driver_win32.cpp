@@ -58,8 +58,7 @@ class Win32Driver final : public Driver {
     }
   }
   void PressMnemonic(char letter) override {
-    ASSERT_EQ(letter, 'h') << "the driver presses Alt with H only";
-    driver::PressKey(driver::FocusOf(Window()), driver::Key::H, driver::With::Alt);
+    driver::PressKey(driver::FocusOf(Window()), driver::LetterKey(letter), driver::With::Alt);
   }
   void SystemCommand(unsigned command) override {
     if ((command & 0xFFF0U) == kMoveCommand) {
@@ -141,7 +140,11 @@ class Win32Driver final : public Driver {
   }
   std::optional<int> Result() override { return m_calculator.Result(); }
   bool Shows() override { return Window() != nullptr && driver::IsVisible(Window()); }
-  bool TakesInput() override { return driver::IsEnabled(Window()); }
+  // Enabled, and the keyboard's focus on one of its controls or itself.
+  bool TakesInput() override {
+    const driver::Window focus = driver::FocusOf(Window());
+    return driver::IsEnabled(Window()) && focus != nullptr && driver::RootOf(focus) == Window();
+  }
   int HelpCommands() override { return m_calculator.HelpCommands(); }
 
  private:

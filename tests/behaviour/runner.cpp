@@ -1,11 +1,12 @@
 // Runs every scenario of the table as a test of its own, over the driver of the backend the
-// program is linked with.
+// program is linked with: each step as the actions and checks it comes to (primitives.h).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
-#include <type_traits>
 
 #include "driver.h"
+#include "primitives.h"
 
 namespace behaviour {
 
@@ -16,92 +17,125 @@ void PrintTo(const Scenario& scenario, std::ostream* out) {
 
 namespace {
 
-// Runs one step: an action on the driver, or a check of what it reports.
+void Carry(Driver& d, const Action& a) {
+  switch (a.act) {
+    case Act::Focus:
+      return d.Focus(a.control);
+    case Act::SelectAll:
+      return d.SelectAll(a.control);
+    case Act::TypeChars:
+      return d.TypeChars(a.text);
+    case Act::Paste:
+      return d.Paste(a.control, a.text);
+    case Act::Click:
+      return d.Click(a.control);
+    case Act::Press:
+      return d.Press(KeyNamed(a.text).value());
+    case Act::PressMnemonic:
+      return d.PressMnemonic(a.text.at(0));
+    case Act::SystemCommand:
+      return d.SystemCommand(static_cast<unsigned>(a.number));
+    case Act::ChooseMenuItem:
+      return d.ChooseMenuItem(static_cast<unsigned>(a.number));
+    case Act::Command:
+      return d.Command(static_cast<unsigned>(a.number));
+    case Act::CloseRequest:
+      return d.CloseRequest();
+    case Act::Arm:
+      return d.Arm(AnswerNamed(a.text).value());
+    case Act::RunModally:
+      return d.RunModally();
+  }
+}
+
+Value Item(const MenuItem& item) {
+  return Value::Members{{"separator", item.separator},
+                        {"command", static_cast<long long>(item.command)},
+                        {"text", item.text}};
+}
+
+Value Box(const BoxSeen& box) {
+  return Value::Members{{"caption", box.caption},
+                        {"text", box.text},
+                        {"defaultButton", box.defaultButton},
+                        {"ownedByCalculator", box.ownedByCalculator},
+                        {"ownerTookNoInput", box.ownerTookNoInput},
+                        {"centredOverOwner", box.centredOverOwner},
+                        {"gone", box.gone}};
+}
+
+Value Read(Driver& d, const Check& c) {
+  switch (c.reading) {
+    case Reading::Text:
+      return d.Text(c.control);
+    case Reading::Focused:
+      return d.Focused();
+    case Reading::Selection: {
+      const auto [start, end] = d.Selection(c.control);
+      return Value::List{start, end};
+    }
+    case Reading::Caption:
+      return d.Caption();
+    case Reading::ProgramIcon:
+      return d.ShowsProgramIcon();
+    case Reading::DefaultButton:
+      return d.DefaultButton();
+    case Reading::MenuLength:
+      return static_cast<long long>(d.SystemMenu().size());
+    case Reading::MenuItemFromEnd: {
+      const std::vector<MenuItem> items = d.SystemMenu();
+      const auto back = static_cast<std::size_t>(c.number);
+      return back >= 1 && back <= items.size() ? Item(items[items.size() - back]) : Value();
+    }
+    case Reading::MenuItemsWithCommand: {
+      const std::vector<MenuItem> items = d.SystemMenu();
+      return static_cast<long long>(std::count_if(items.begin(), items.end(), [&c](const auto& i) {
+        return !i.separator && i.command == c.number;
+      }));
+    }
+    case Reading::BoxCount:
+      return static_cast<long long>(d.Boxes().size());
+    case Reading::FirstBox: {
+      const std::vector<BoxSeen> boxes = d.Boxes();
+      return boxes.empty() ? Value() : Box(boxes.front());
+    }
+    case Reading::Result: {
+      const std::optional<int> result = d.Result();
+      return result ? Value(*result) : Value();
+    }
+    case Reading::Shows:
+      return d.Shows();
+    case Reading::TakesInput:
+      return d.TakesInput();
+    case Reading::HelpCommands:
+      return d.HelpCommands();
+  }
+  return {};
+}
+
+// What a check read, for a failure's report.
+std::string Described(const Check& c) {
+  std::string what(NameOf(c.reading));
+  if (c.control != 0) {
+    what += " of " + NameOf(c.control);
+  }
+  if (c.number != 0) {
+    what += " (" + std::to_string(c.number) + ")";
+  }
+  return what;
+}
+
 void RunStep(Driver& d, const Step& step) {
-  std::visit(
-      [&d](const auto& s) {
-        using S = std::decay_t<decltype(s)>;
-        if constexpr (std::is_same_v<S, Type>) {
-          d.Focus(s.id);
-          d.SelectAll(s.id);
-          d.TypeChars("\b" + s.text);
-        } else if constexpr (std::is_same_v<S, TypeChars>) {
-          d.TypeChars(s.text);
-        } else if constexpr (std::is_same_v<S, Paste>) {
-          d.Paste(s.id, s.text);
-        } else if constexpr (std::is_same_v<S, Click>) {
-          d.Click(s.id);
-        } else if constexpr (std::is_same_v<S, Focus>) {
-          d.Focus(s.id);
-        } else if constexpr (std::is_same_v<S, Press>) {
-          d.Press(s.key);
-        } else if constexpr (std::is_same_v<S, PressMnemonic>) {
-          d.PressMnemonic(s.letter);
-        } else if constexpr (std::is_same_v<S, SystemCommand>) {
-          d.SystemCommand(s.command);
-        } else if constexpr (std::is_same_v<S, ChooseMenuItem>) {
-          d.ChooseMenuItem(s.command);
-        } else if constexpr (std::is_same_v<S, Command>) {
-          d.Command(s.id);
-        } else if constexpr (std::is_same_v<S, CloseRequest>) {
-          d.CloseRequest();
-        } else if constexpr (std::is_same_v<S, ArmAnswer>) {
-          d.Arm(s.answer);
-        } else if constexpr (std::is_same_v<S, RunModally>) {
-          d.RunModally();
-        } else if constexpr (std::is_same_v<S, ExpectText>) {
-          EXPECT_EQ(d.Text(s.id), s.text) << NameOf(s.id);
-        } else if constexpr (std::is_same_v<S, ExpectFocus>) {
-          EXPECT_EQ(d.Focused(), s.id) << NameOf(s.id);
-        } else if constexpr (std::is_same_v<S, ExpectSelection>) {
-          EXPECT_EQ(d.Selection(s.id), std::make_pair(s.start, s.end)) << NameOf(s.id);
-        } else if constexpr (std::is_same_v<S, ExpectCaption>) {
-          EXPECT_EQ(d.Caption(), s.text);
-        } else if constexpr (std::is_same_v<S, ExpectProgramIcon>) {
-          EXPECT_TRUE(d.ShowsProgramIcon());
-        } else if constexpr (std::is_same_v<S, ExpectDefaultButton>) {
-          EXPECT_EQ(d.DefaultButton(), s.id);
-        } else if constexpr (std::is_same_v<S, ExpectMenuEnd>) {
-          const std::vector<MenuItem> items = d.SystemMenu();
-          ASSERT_GE(items.size(), 3U);
-          EXPECT_TRUE(items[items.size() - 2].separator);
-          EXPECT_FALSE(items.back().separator);
-          EXPECT_EQ(items.back().text, s.text);
-          EXPECT_EQ(items.back().command, s.command);
-          for (std::size_t i = 0; i + 1 < items.size(); ++i) {
-            EXPECT_TRUE(items[i].separator || items[i].command != s.command) << i;
-          }
-        } else if constexpr (std::is_same_v<S, ExpectNoBox>) {
-          EXPECT_TRUE(d.Boxes().empty()) << d.Boxes().front().caption;
-        } else if constexpr (std::is_same_v<S, ExpectBox>) {
-          const std::vector<BoxSeen> boxes = d.Boxes();
-          ASSERT_EQ(boxes.size(), 1U);
-          const BoxSeen& box = boxes.front();
-          EXPECT_EQ(box.caption, s.caption);
-          if (!s.text.empty()) {
-            EXPECT_EQ(box.text, s.text);
-          }
-          if (!s.defaultButton.empty()) {
-            EXPECT_EQ(box.defaultButton, s.defaultButton);
-          }
-          EXPECT_EQ(box.ownedByCalculator, s.ownedByCalculator);
-          if (s.ownedByCalculator) {
-            EXPECT_TRUE(box.ownerTookNoInput);
-            EXPECT_TRUE(box.centredOverOwner);
-          }
-          EXPECT_TRUE(box.gone);
-        } else if constexpr (std::is_same_v<S, ExpectOpen>) {
-          EXPECT_EQ(d.Result(), std::nullopt);
-          EXPECT_TRUE(d.Shows());
-          EXPECT_TRUE(d.TakesInput());
-        } else if constexpr (std::is_same_v<S, ExpectEnded>) {
-          EXPECT_EQ(d.Result(), std::optional<int>(s.result));
-          EXPECT_FALSE(d.Shows());
-        } else if constexpr (std::is_same_v<S, ExpectHelpCommands>) {
-          EXPECT_EQ(d.HelpCommands(), s.count);
-        }
-      },
-      step);
+  for (const Primitive& primitive : Lower(step)) {
+    if (const auto* action = std::get_if<Action>(&primitive)) {
+      Carry(d, *action);
+    } else {
+      const auto& check = std::get<Check>(primitive);
+      const Value actual = Read(d, check);
+      EXPECT_TRUE(Holds(check, actual)) << Described(check) << ": " << Json(actual) << ", expected "
+                                        << NameOf(check.compare) << " " << Json(check.expected);
+    }
+  }
 }
 
 class BehaviourTest : public testing::TestWithParam<Scenario> {};
@@ -110,7 +144,8 @@ TEST_P(BehaviourTest, Runs) {
   const Scenario& scenario = GetParam();
   std::unique_ptr<Driver> driver = MakeDriver();
   for (std::size_t i = 0; i < scenario.steps.size(); ++i) {
-    SCOPED_TRACE("step " + std::to_string(i + 1));
+    SCOPED_TRACE("step " + std::to_string(i + 1) + " (" + std::string(StepName(scenario.steps[i])) +
+                 ")");
     RunStep(*driver, scenario.steps[i]);
     if (testing::Test::HasFatalFailure()) {
       return;

@@ -63,6 +63,21 @@ char MnemonicOf(int id) {
   return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
 }
 
+// The first letter that no control of the calculator marks with &.
+char UnmarkedLetter() {
+  for (char letter = 'a'; letter <= 'z'; ++letter) {
+    const auto& controls = TemplateOf(IDD_QUELMIRE_DIALOG).controls;
+    if (std::none_of(controls.begin(), controls.end(), [letter](const res::ControlTemplate& c) {
+          const std::size_t at = c.text.find('&');
+          return at != std::string_view::npos && at + 1 < c.text.size() &&
+                 (c.text[at + 1] | 0x20) == letter;
+        })) {
+      return letter;
+    }
+  }
+  return 0;
+}
+
 // The message box of a failed read: the program's name over the message for the kind of number.
 ExpectBox ParseMessage(std::string_view message) {
   return {QUELMIRE_NAME, std::string(message), ""};
@@ -136,7 +151,8 @@ std::vector<Scenario> MakeScenarios() {
     s.emplace_back(ExpectDefaultButton{DefaultButtonOf(IDD_QUELMIRE_DIALOG).id});
   }
   {
-    auto& s = add("tab_order", "Tab visits the tab stops in template order and comes back");
+    auto& s =
+        add("tab_order", "Tab visits the controls in the calculator's tab order and comes back");
     const std::vector<int> order = TabOrder();
     for (std::size_t i = 1; i <= order.size(); ++i) {
       s.emplace_back(Press{Key::Tab});
@@ -357,6 +373,15 @@ std::vector<Scenario> MakeScenarios() {
     s.emplace_back(ExpectOpen{});
   }
   {
+    auto& s = add("alt_with_unmarked_letter", "Alt with a letter no control marks does nothing");
+    s.emplace_back(ArmAnswer{Answer::Escape});
+    s.emplace_back(PressMnemonic{0, UnmarkedLetter()});
+    s.emplace_back(ExpectNoBox{});
+    s.emplace_back(ExpectOpen{});
+    s.emplace_back(ExpectFocus{TabOrder().front()});
+    s.emplace_back(ExpectHelpCommands{0});
+  }
+  {
     auto& s = add("help_mnemonic_in_param", "Alt+H opens the About box from an edit too");
     s.emplace_back(Focus{IDC_PARAM});
     s.emplace_back(ArmAnswer{Answer::Escape});
@@ -449,13 +474,21 @@ std::vector<int> FieldIds() {
 }
 
 std::vector<int> TabOrder() {
-  std::vector<int> order;
-  for (const res::ControlTemplate& control : TemplateOf(IDD_QUELMIRE_DIALOG).controls) {
-    if ((control.style & res::kTabStop) != 0) {
-      order.push_back(control.id);
-    }
-  }
-  return order;
+  // Stated here rather than read from the template, so that a template with its controls out of
+  // this order fails the tab_order scenario on every backend.
+  return {IDOK,
+          IDCANCEL,
+          IDC_PARAM,
+          IDC_MIN_VALUE,
+          IDC_MAX_VALUE,
+          IDC_DURATION,
+          IDC_DPS_MIN,
+          IDC_DPS_MAX,
+          IDC_DAMAGE_MIN,
+          IDC_DAMAGE_MAX,
+          IDC_EVALUATE_DAMAGES,
+          IDC_EVALUATE_PARAMETERS,
+          IDC_HELP_BUTTON};
 }
 
 std::string NameOf(int id) {

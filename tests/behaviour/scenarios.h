@@ -2,7 +2,8 @@
 // and checks of what it shows, written once and run by every backend's driver (driver.h). Every
 // text a step compares against comes from the core and the resources: the parse messages from
 // core/text_forms.h, captions and strings from res/, the field list from the exchange table, the
-// tab order and the accessible names from the template.
+// accessible names from the template. The tab order alone is written out (TabOrder), so that the
+// template is held against it.
 #pragma once
 
 #include <optional>
@@ -45,7 +46,8 @@ struct Focus {
 struct Press {
   Key key;
 };
-// Alt with the letter the control's text marks with &.
+// Alt with a letter: the one the control's text marks with &, or with no control (0) one that none
+// marks.
 struct PressMnemonic {
   int id;
   char letter;
@@ -142,7 +144,8 @@ const std::vector<Scenario>& Scenarios();
 
 // The eight value fields, in the exchange table's order.
 std::vector<int> FieldIds();
-// The controls Tab visits, in template order, starting with the one that has the first focus.
+// The controls Tab visits, in order, starting with the one that has the first focus: the order the
+// calculator must have, written out, not read from its template.
 std::vector<int> TabOrder();
 // The name a control is known by outside the program: an edit's accessible name, a button's text
 // without its & marks; empty for a control with neither.

@@ -22,8 +22,10 @@ struct RunResult {
   std::string err;
 };
 
-inline RunResult RunTool(const std::vector<std::string>& arguments, std::string_view input = {}) {
-  MemorySource in(input);
+// Standard input arrives in reads of at most `chunk` bytes.
+inline RunResult RunTool(const std::vector<std::string>& arguments, std::string_view input = {},
+                         std::size_t chunk = static_cast<std::size_t>(-1)) {
+  MemorySource in(input, chunk);
   StringSink out;
   StringSink err;
   RunResult result;

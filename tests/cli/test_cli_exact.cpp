@@ -1,10 +1,11 @@
 // The inputs of the multiple-precision check, written as a table and converted by the tool as a
 // user's table would be, each row's result texts compared with the reference model's values in the
 // calculator's text forms: the edge integers cubed and the edge Durations against the edge bounds
-// squared, a tenth of the random draws of each family, and Durations as Evaluate Damages writes
-// them.
+// squared, a million rows of each command from the random draws of each family, and Durations as
+// Evaluate Damages writes them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -32,8 +33,11 @@ std::string ExactText(float value) {
   return {buffer.data(), end};
 }
 
-// Runs the table through the command and gives each row's fields after the three inputs.
-std::vector<std::vector<std::string>> Convert(const char* command, const std::string& table) {
+// Runs the table through the command and gives each row's fields after the three inputs. The
+// tables are written with the header in another case and with other delimiters and line ends, as
+// users' tables come, so that the whole reader is on the way.
+std::vector<std::vector<std::string>> Convert(const char* command, const std::string& table,
+                                              char delimiter, std::string_view lineEnd) {
   TableOptions options;
   options.command = FindCommand(command);
   options.fileName = "reference.csv";
@@ -44,14 +48,14 @@ std::vector<std::vector<std::string>> Convert(const char* command, const std::st
   EXPECT_EQ(messages.text, "");
   std::vector<std::vector<std::string>> rows;
   std::string_view rest = out.text;
-  rest.remove_prefix(rest.find('\n') + 1);  // the header
+  rest.remove_prefix(rest.find(lineEnd) + lineEnd.size());  // the header
   while (!rest.empty()) {
-    const std::string_view line = rest.substr(0, rest.find('\n'));
-    rest.remove_prefix(line.size() + 1);
+    const std::string_view line = rest.substr(0, rest.find(lineEnd));
+    rest.remove_prefix(std::min(rest.size(), line.size() + lineEnd.size()));
     std::vector<std::string> fields;
     std::size_t start = 0;
-    for (std::size_t comma = line.find(','); comma != std::string_view::npos;
-         start = comma + 1, comma = line.find(',', start)) {
+    for (std::size_t comma = line.find(delimiter); comma != std::string_view::npos;
+         start = comma + 1, comma = line.find(delimiter, start)) {
       fields.emplace_back(line.substr(start, comma - start));
     }
     fields.emplace_back(line.substr(start));
@@ -74,18 +78,18 @@ TEST(ToolAgreesWithReference, OnEvaluateDamagesInputs) {
     }
   }
   Draws draws(1);
-  for (std::uint64_t i = 0; i < 12'500 * exact::Scale(); ++i) {
+  for (std::uint64_t i = 0; i < 250'000 * exact::Scale(); ++i) {
     inputs.push_back({draws.Uniform(), draws.Uniform(), draws.Uniform()});
     inputs.push_back({draws.LogUniform(), draws.LogUniform(), draws.LogUniform()});
     inputs.push_back({draws.Small(), draws.Small(), draws.Small()});
     inputs.push_back({draws.AnyInteger(), draws.AnyInteger(), draws.AnyInteger()});
   }
-  std::string table = "param,min_value,max_value\n";
+  std::string table = "Param;MIN_VALUE; max_value\r\n";
   for (const Input& in : inputs) {
-    table += FormatUnsigned(in.param) + "," + FormatUnsigned(in.minValue) + "," +
-             FormatUnsigned(in.maxValue) + "\n";
+    table += FormatUnsigned(in.param) + ";" + FormatUnsigned(in.minValue) + ";" +
+             FormatUnsigned(in.maxValue) + "\r\n";
   }
-  const auto rows = Convert("damages", table);
+  const auto rows = Convert("damages", table, ';', "\r\n");
   ASSERT_EQ(rows.size(), inputs.size());
 
   ReferenceModel model;
@@ -124,7 +128,7 @@ TEST(ToolAgreesWithReference, OnEvaluateParametersInputs) {
   }
   ReferenceModel model;
   Draws draws(2);
-  for (std::uint64_t i = 0; i < 10'000 * exact::Scale(); ++i) {
+  for (std::uint64_t i = 0; i < 333'334 * exact::Scale(); ++i) {
     add(draws.FloatBits(), draws.AnyInteger(), draws.AnyInteger());
     add(draws.FloatLogUniform(), draws.AnyInteger(), draws.AnyInteger());
     add(draws.NearTickBoundary(), draws.AnyInteger(), draws.AnyInteger());
@@ -135,11 +139,12 @@ TEST(ToolAgreesWithReference, OnEvaluateParametersInputs) {
     const float duration = model.Damages(param, 0, 0).duration;
     inputs.push_back({FormatDuration(duration), duration, draws.AnyInteger(), draws.AnyInteger()});
   }
-  std::string table = "duration,dps_min,dps_max\n";
+  std::string table = "Duration\tdps_min\tdps_max\r";
   for (const Input& in : inputs) {
-    table += in.duration + "," + FormatUnsigned(in.dpsMin) + "," + FormatUnsigned(in.dpsMax) + "\n";
+    table +=
+        in.duration + "\t" + FormatUnsigned(in.dpsMin) + "\t" + FormatUnsigned(in.dpsMax) + "\r";
   }
-  const auto rows = Convert("parameters", table);
+  const auto rows = Convert("parameters", table, '\t', "\r");
   ASSERT_EQ(rows.size(), inputs.size());
 
   Tally tally("quelmire-convert parameters, the reference check's inputs");

@@ -2,7 +2,9 @@
 // status 2, before anything is read or written.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "cli_run.h"
@@ -57,10 +59,66 @@ INSTANTIATE_TEST_SUITE_P(
                   "option --keep-going takes no value"},
         UsageCase{{"damages", "-f", "xml", "1", "2", "3"},
                   "unknown format 'xml': text, csv, tsv or json"},
-        UsageCase{{"damages", "-t", "a.csv", "-f", "json"}, "a table is csv or tsv, not json"},
+        UsageCase{{"damages", "-t", "a.csv", "-f", "text"},
+                  "a table is written as csv, tsv or json, not text"},
+        UsageCase{{"damages", "-d", "|", "a.csv"},
+                  "unknown delimiter '|': comma, semicolon or tab"},
+        UsageCase{{"damages", "-d", ";", "1", "2", "3"}, "--delimiter applies to a table only"},
+        UsageCase{{"parameters", "--decimal-comma", "1", "2", "3"},
+                  "--decimal-comma applies to a table only"},
+        UsageCase{{"damages", "-kx", "a.csv"}, "unknown option '-x' in '-kx'"},
+        UsageCase{{"damages", "-ko"}, "option --output needs a value"},
         UsageCase{{"damages", "-t", "a.csv", "1"},
                   "damages --table takes no values on the command line"},
         UsageCase{{"damages", "-k", "1", "2", "3"}, "--keep-going applies to a table only"}));
+
+// What each command line asks for: the table as an option or as the one value, standard input
+// when nothing else is named, bundled short options with their value inline or next, and
+// negative numbers taken as values.
+struct ParsedCase {
+  std::vector<std::string> arguments;
+  bool inputIsTerminal;
+  std::optional<std::string> table;
+  std::optional<std::string> output;
+  std::vector<std::string> values;
+  bool keepGoing;
+};
+
+class Parsed : public testing::TestWithParam<ParsedCase> {};
+
+TEST_P(Parsed, GivesTheInvocation) {
+  const ParsedCase& c = GetParam();
+  const auto parsed = ParseCommandLine(c.arguments, c.inputIsTerminal);
+  ASSERT_TRUE(std::holds_alternative<Invocation>(parsed)) << std::get<std::string>(parsed);
+  const auto& invocation = std::get<Invocation>(parsed);
+  EXPECT_EQ(invocation.table, c.table);
+  EXPECT_EQ(invocation.output, c.output);
+  EXPECT_EQ(invocation.values, c.values);
+  EXPECT_EQ(invocation.keepGoing, c.keepGoing);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spellings, Parsed,
+    testing::Values(
+        ParsedCase{{"damages", "effects.csv"}, true, "effects.csv", {}, {}, false},
+        ParsedCase{{"damages", "-"}, true, "-", {}, {}, false},
+        ParsedCase{{"damages"}, false, "-", {}, {}, false},
+        ParsedCase{{"damages", "-ko", "out.csv", "e.csv"}, true, "e.csv", "out.csv", {}, true},
+        ParsedCase{{"damages", "-kout.csv", "e.csv"}, true, "e.csv", "ut.csv", {}, true},
+        ParsedCase{{"-kte.csv", "damages"}, true, "e.csv", {}, {}, true},
+        ParsedCase{
+            {"damages", "--output=o.csv", "--table", "e.csv"}, true, "e.csv", "o.csv", {}, false},
+        ParsedCase{{"parameters", "-inf", "-1", "-.5"}, true, {}, {}, {"-inf", "-1", "-.5"}, false},
+        ParsedCase{{"parameters", "-NaN", "2", "3"}, true, {}, {}, {"-NaN", "2", "3"}, false},
+        ParsedCase{{"parameters", "--", "-x", "2", "3"}, true, {}, {}, {"-x", "2", "3"}, false}));
+
+// With nothing to read and a terminal for standard input, the tool says what it needs.
+TEST(CommandLine, NoTableAndATerminalIsAMistake) {
+  const auto parsed = ParseCommandLine({"damages"}, true);
+  ASSERT_TRUE(std::holds_alternative<std::string>(parsed));
+  EXPECT_EQ(std::get<std::string>(parsed),
+            "damages takes three values: param min_value max_value, or a table");
+}
 
 // After "--" everything is a value, so a Duration spelt like an option still reads.
 TEST(CommandLine, DoubleDashEndsTheOptions) {

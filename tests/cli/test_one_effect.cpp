@@ -68,8 +68,9 @@ TEST_P(OneEffectCases, PrintsAndReports) {
 constexpr const char* kWholeNumber = ": Please enter a whole number from 0 to 4294967295.\n";
 constexpr const char* kSeconds = ": Please enter a number of seconds.\n";
 
-std::string Bad(const char* name, const char* message) {
-  return std::string("quelmire-convert: ") + name + message;
+// The message for a value that does not read: its field, the value as given, and why.
+std::string Bad(const char* name, const char* given, const char* message) {
+  return std::string("quelmire-convert: ") + name + ": '" + given + "'" + message;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -103,20 +104,20 @@ INSTANTIATE_TEST_SUITE_P(
         EffectCase{{"damages", "", "4294967296", "-1"},
                    1,
                    "",
-                   Bad("param", kWholeNumber) + Bad("min_value", kWholeNumber) +
-                       Bad("max_value", kWholeNumber)},
+                   Bad("param", "", kWholeNumber) + Bad("min_value", "4294967296", kWholeNumber) +
+                       Bad("max_value", "-1", kWholeNumber)},
         EffectCase{{"damages", "1e3", "7.5", "0x10"},
                    1,
                    "",
-                   Bad("param", kWholeNumber) + Bad("min_value", kWholeNumber) +
-                       Bad("max_value", kWholeNumber)},
-        EffectCase{{"parameters", "nan", "1", "2"}, 1, "", Bad("duration", kSeconds)},
-        EffectCase{{"parameters", "1e39", "1", "2"}, 1, "", Bad("duration", kSeconds)},
+                   Bad("param", "1e3", kWholeNumber) + Bad("min_value", "7.5", kWholeNumber) +
+                       Bad("max_value", "0x10", kWholeNumber)},
+        EffectCase{{"parameters", "nan", "1", "2"}, 1, "", Bad("duration", "nan", kSeconds)},
+        EffectCase{{"parameters", "1e39", "1", "2"}, 1, "", Bad("duration", "1e39", kSeconds)},
         EffectCase{{"parameters", "0,5", "1", "+2"},
                    1,
                    "",
-                   Bad("duration", kSeconds) + Bad("dps_max", kWholeNumber)},
-        EffectCase{{"parameters", "", "1", "2"}, 1, "", Bad("duration", kSeconds)}));
+                   Bad("duration", "0,5", kSeconds) + Bad("dps_max", "+2", kWholeNumber)},
+        EffectCase{{"parameters", "", "1", "2"}, 1, "", Bad("duration", "", kSeconds)}));
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, OneEffectCases,

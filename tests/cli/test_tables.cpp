@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -76,7 +77,8 @@ const std::vector<TableCase>& Cases() {
        {"damages", "-t", "missing_column.csv"},
        "",
        "",
-       "missing_column.csv:1: column min_value: missing from the header\n",
+       "missing_column.csv:1: column min_value: missing from the header, which reads 'param', "
+       "'max_value', 'min' (separated by commas; see --delimiter)\n",
        1},
       {"DuplicateColumn",
        {"damages", "-t", "duplicate_column.csv", "--keep-going"},
@@ -89,15 +91,15 @@ const std::vector<TableCase>& Cases() {
        {"damages", "-t", "bad_row.csv"},
        "",
        kDamagesHeader + "75,256,512,3,75,150,25,50\n",
-       "bad_row.csv:3: column min_value" + std::string(kWholeNumber),
+       "bad_row.csv:3: column min_value: '-1'" + std::string(kWholeNumber),
        1},
       {"BadRowsKeepGoing",
        {"damages", "-t", "bad_row.csv", "-k"},
        "bad_row.keep_going.csv",
        "",
-       "bad_row.csv:3: column min_value" + std::string(kWholeNumber) +
-           "bad_row.csv:4: column param" + kWholeNumber + "bad_row.csv:4: column max_value" +
-           kWholeNumber,
+       "bad_row.csv:3: column min_value: '-1'" + std::string(kWholeNumber) +
+           "bad_row.csv:4: column param: 'x'" + kWholeNumber +
+           "bad_row.csv:4: column max_value: ''" + kWholeNumber,
        1},
       {"RaggedRowStops",
        {"damages", "-t", "ragged.csv"},
@@ -130,7 +132,7 @@ const std::vector<TableCase>& Cases() {
        {"damages", "-t", "no_such_table.csv"},
        "",
        "",
-       "quelmire-convert: no_such_table.csv: cannot open: No such file or directory\n",
+       "quelmire-convert: 'no_such_table.csv': cannot open: No such file or directory\n",
        1},
   };
   return cases;
@@ -197,15 +199,37 @@ TEST_F(TableFiles, IgnoreTheUsersLocale) {
   EXPECT_EQ(parameters.out, ReadFile("parameters.parameters.tsv"));
 }
 
-// A large table streams: a row far longer than any real one is refused with a message rather
-// than held whole, one longer than the output's buffer but within the limit passes through whole,
-// and a table of many rows converts row by row.
+// A large table streams: a row longer than the limit is refused with a message rather than held
+// whole, at exactly the limit whatever its line end and wherever the reads end; one longer than
+// the output's buffer but within the limit passes through whole, and a table of many rows
+// converts row by row.
 TEST(TableSizes, AnOverlongRowIsRefusedAndManyRowsStream) {
-  std::string table = "param,min_value,max_value,note\n75,256,512,";
-  table.append(TableReader::kMaxRecord + 1, 'x');
-  const auto overlong = RunTool({"damages", "-t", "-"}, table);
-  EXPECT_EQ(overlong.status, 1);
-  EXPECT_EQ(overlong.err, "<stdin>:2: the row is longer than 1 MiB\n");
+  const std::string header = "param,min_value,max_value,note\n";
+  const std::string start = "75,256,512,";
+  for (const char* lineEnd : {"", "\n", "\r\n", "\r"}) {
+    for (const std::size_t chunk : {std::size_t{1} << 16, std::size_t{65521}}) {
+      for (const std::size_t size : {TableReader::kMaxRecord, TableReader::kMaxRecord + 1}) {
+        SCOPED_TRACE(testing::Message() << "a row of " << size << " bytes, chunks of " << chunk
+                                        << ", line end of " << std::strlen(lineEnd));
+        const std::string table =
+            header + start + std::string(size - start.size(), 'x') + lineEnd +
+            (*lineEnd == '\0' ? "" : "7,256,512,y\n");  // a line without an end is the last
+        MemorySource in(table, chunk);
+        StringSink out;
+        StringSink messages;
+        TableOptions options;
+        options.command = FindCommand("damages");
+        options.fileName = "t.csv";
+        const TableOutcome outcome = ConvertTable(in, out, messages, options);
+        if (size == TableReader::kMaxRecord) {
+          EXPECT_EQ(outcome, TableOutcome::Converted) << messages.text;
+        } else {
+          EXPECT_EQ(outcome, TableOutcome::Stopped);
+          EXPECT_EQ(messages.text, "t.csv:2: the row is longer than 1048576 bytes\n");
+        }
+      }
+    }
+  }
 
   const std::string note(TableReader::kMaxRecord / 2, 'x');
   const auto longRow = RunTool({"damages", "-t", "-"}, "note,param,min_value,max_value\n" + note +
@@ -297,10 +321,11 @@ TEST_F(OutputFile, MayReplaceTheTableItself) {
 }
 
 TEST_F(OutputFile, InAFolderThatDoesNotExistIsABadOutput) {
-  const auto result =
-      RunTool({"damages", "1", "2", "3", "-o", (m_folder / "none" / "out.csv").string()});
+  const std::string path = (m_folder / "none" / "out.csv").string();
+  const auto result = RunTool({"damages", "1", "2", "3", "-o", path});
   EXPECT_EQ(result.status, 1);
-  EXPECT_NE(result.err.find("cannot create a temporary file beside it"), std::string::npos);
+  EXPECT_EQ(result.err, "quelmire-convert: " + path + ": cannot create a file in '" +
+                            (m_folder / "none").string() + "': No such file or directory\n");
 }
 
 }  // namespace

@@ -25,6 +25,10 @@ class Recorder final : public seam::MessageSink {
   seam::Point Place(const seam::PlacementQuery& query) override {
     return {query.frame.left, query.frame.top};
   }
+  seam::BaseUnits Units(const res::DialogTemplate&, const seam::TextMeasure&) override {
+    return {};
+  }
+  const IconObject* Icon(int) override { return nullptr; }
   std::vector<unsigned> messages;
 };
 
@@ -43,8 +47,10 @@ TEST(HeadlessPaint, MinimisedTheCalculatorErasesAndDrawsItsIconCentredAndOtherwi
   EXPECT_FALSE(shown.has_value());  // the system's own painting
 
   headless::SetMinimised(window, true);
-  // client width and height, and where the 32-pixel icon goes: (extent - 32 + 1) / 2
-  const int cases[][4] = {{35, 40, 2, 4}, {0, 0, -15, -15}, {31, 33, 0, 1}};
+  // Client width and height, and where the 32-pixel icon goes: half the spare room, rounded
+  // toward zero, (extent - 32 + 1) / 2; -1 / 2 truncates to 0, not -1.
+  const int cases[][4] = {{35, 40, 2, 4},   {34, 32, 1, 0}, {31, 30, 0, 0},      {29, 1, -1, -15},
+                          {0, 0, -15, -15}, {31, 33, 0, 1}, {640, 480, 304, 224}};
   for (const auto& c : cases) {
     headless::SetClientSize(window, {c[0], c[1]});
     const std::optional<PaintObject> paint = headless::Paint(window);

@@ -1,12 +1,12 @@
 // The behaviour suite's table (tests/behaviour, exported as JSON by behaviour_scenarios --json) run
 // on the web backend in a browser page: each action as real input through puppeteer (keys, mouse,
-// the clipboard), each check read from the page. The steps mean what tests/behaviour/runner.cpp
-// makes of them over a driver; the driver here is the page.
+// the clipboard), each reading from the page. What a step comes to is the table's: each step lists
+// its actions and checks (`run`), and this runner carries them out over the page as its driver,
+// adding none of its own.
 //
-// Two checks cannot be made from outside the page: which result (OK or Cancel) the calculator
-// ended with, since the program ends either way and shows no result, and how many help commands
-// reached the application, which has no help to show. The first is checked as "ended"; the
-// second is counted as not observable.
+// The page shows neither the result the calculator ended with nor the help commands that reached
+// the application: the table runs on the behaviour site (behaviour_app.cpp), whose application
+// says both on the page's console, where the driver reads them.
 'use strict';
 
 class StepFailure extends Error {}
@@ -14,16 +14,32 @@ class StepFailure extends Error {}
 const kKeys = {Tab: 'Tab', Enter: 'Enter', Escape: 'Escape', F1: 'F1'};
 const control = (id) => `.qm-window [data-control-id="${id}"]`;
 const calculatorFrame = '.qm-window:not([data-owner])';
-const stripMarks = (text) => text.replace(/&(.)/g, '$1');
+// The lines behaviour_app.cpp writes on the console.
+const kEndedLine = /^quelmire-behaviour: ended (-?\d+)$/;
+const kHelpLine = 'quelmire-behaviour: help';
 
 class PageDriver {
   constructor(page) {
     this.page = page;
     this.answer = 'Enter';
     this.boxes = [];
-    this.notObservable = [];
+    this.endedWith = null;
+    this.helpSeen = 0;
+    this.listener = (message) => {
+      const line = message.text();
+      const ended = kEndedLine.exec(line);
+      if (ended) this.endedWith = Number(ended[1]);
+      else if (line === kHelpLine) ++this.helpSeen;
+    };
+    page.on('console', this.listener);
   }
-
+  stop() {
+    this.page.off('console', this.listener);
+  }
+  // Lets the page's queue run out and the console lines it wrote arrive here.
+  async idle() {
+    await this.page.evaluate(() => new Promise((r) => setTimeout(r, 20)));
+  }
   // ---- Acting; each action ends by answering the boxes it opened.
   // As the dialog manager moves the focus: an edit's text selected.
   async focus(id) {
@@ -111,7 +127,7 @@ class PageDriver {
       const [bx, by] = centre(f);
       const [ox, oy] = owner ? centre(owner) : [0, 0];
       return {
-        centred: owner !== null && Math.abs(bx - ox) <= 1 && Math.abs(by - oy) <= 1,
+        centredOverOwner: owner !== null && Math.abs(bx - ox) <= 1 && Math.abs(by - oy) <= 1,
         caption: f.querySelector('.qm-title').textContent,
         text: first,
         defaultButton: (f.querySelector('.qm-default') || {}).textContent || '',
@@ -161,7 +177,7 @@ class PageDriver {
     if (frame !== title) throw new StepFailure(`page title "${title}" beside caption "${frame}"`);
     return frame;
   }
-  async showsProgramIcon() {
+  async programIcon() {
     // The tab's icon is set just after the calculator shows.
     await this.page.waitForFunction(() => Array.from(document.querySelectorAll(
         'link[rel="icon"][type="image/png"]')).every((l) => l.href.startsWith('data:image/png')),
@@ -179,16 +195,43 @@ class PageDriver {
   async defaultButton() {
     return this.page.$eval(`${calculatorFrame} .qm-default`, (e) => Number(e.dataset.controlId));
   }
+  // The system menu's items, each text with & before the letter it underlines and without its
+  // shortcut, as the template writes it.
   async systemMenu() {
     await this.openMenu();
     const items = await this.page.$$eval('.qm-menu > *', (all) => all.map((e) => ({
       separator: e.getAttribute('role') === 'separator',
       command: Number(e.dataset.command || 0),
       text: Array.from(e.childNodes).filter((n) => !(n.classList && n.classList.contains('qm-accel')))
-                .map((n) => n.textContent).join(''),
+                .map((n) => (n.tagName === 'U' ? '&' : '') + n.textContent).join(''),
     })));
     await this.page.keyboard.press('Escape');
     return items;
+  }
+  async menuLength() {
+    return (await this.systemMenu()).length;
+  }
+  async menuItemFromEnd(back) {
+    const items = await this.systemMenu();
+    return back >= 1 && back <= items.length ? items[items.length - back] : null;
+  }
+  async menuItemsWithCommand(command) {
+    return (await this.systemMenu()).filter((i) => !i.separator && i.command === command).length;
+  }
+  boxCount() {
+    return this.boxes.length;
+  }
+  firstBox() {
+    return this.boxes.length > 0 ? this.boxes[0] : null;
+  }
+  // Once the page has ended, the result its application wrote; nothing while it has not.
+  async result() {
+    await this.idle();
+    if (!(await this.page.evaluate(() => document.documentElement.dataset.ended === 'true'))) {
+      return null;
+    }
+    for (let wait = 0; wait < 100 && this.endedWith === null; ++wait) await this.idle();
+    return this.endedWith;
   }
   async shows() {
     return this.page.$eval(calculatorFrame, (f) => !f.hidden).catch(() => false);
@@ -197,99 +240,63 @@ class PageDriver {
     return this.page.$eval(calculatorFrame,
                            (f) => !f.inert && f.contains(document.activeElement)).catch(() => false);
   }
-  async ended() {
-    return this.page.evaluate(() => document.documentElement.dataset.ended === 'true');
+  async helpCommands() {
+    await this.idle();
+    return this.helpSeen;
   }
 }
 
-function equal(actual, expected, what) {
-  if (JSON.stringify(actual) !== JSON.stringify(expected)) {
-    throw new StepFailure(`${what}: ${JSON.stringify(actual)}, expected ${JSON.stringify(expected)}`);
+// How a reading is held against what a check expects: "is" equal, where an expected object names
+// the members compared; "atLeast" a number no smaller.
+function holds(actual, compare, expected) {
+  if (compare === 'atLeast') return typeof actual === 'number' && actual >= expected;
+  if (compare !== 'is') throw new StepFailure(`unknown comparison ${compare}`);
+  if (expected !== null && typeof expected === 'object' && !Array.isArray(expected)) {
+    return actual !== null && typeof actual === 'object' &&
+        Object.keys(expected).every((k) => JSON.stringify(actual[k]) === JSON.stringify(expected[k]));
   }
+  return JSON.stringify(actual) === JSON.stringify(expected);
 }
 
+// Carries out the actions and checks a step comes to, as the table lists them.
 async function runStep(d, step) {
-  const c = step.control;
-  switch (step.do) {
-    case 'type':
-      await d.focus(c.id);
-      await d.selectAll(c.id);
-      return d.typeChars('\b' + step.text);
-    case 'typeChars': return d.typeChars(step.text);
-    case 'paste': return d.paste(c.id, step.text);
-    case 'click': return d.click(c.id);
-    case 'focus': return d.focus(c.id);
-    case 'press': return d.press(step.key);
-    case 'pressMnemonic': return d.pressMnemonic(step.letter);
-    case 'systemCommand': return d.systemCommand(step.command);
-    case 'command': return d.command(step.id);
-    case 'chooseMenuItem': return d.chooseMenuItem(step.command);
-    case 'closeRequest': return d.closeRequest();
-    case 'arm': return d.arm(step.answer);
-    case 'runModally': return d.runModally();
-    case undefined: break;
-    default: throw new StepFailure(`unknown action ${step.do}`);
-  }
-  switch (step.expect) {
-    case 'text': return equal(await d.text(c.id), step.text, c.name);
-    case 'focus': return equal(await d.focused(), c.id, `focus (${c.name})`);
-    case 'selection':
-      return equal(await d.selection(c.id), [step.start, step.end], `selection of ${c.name}`);
-    case 'caption': return equal(await d.caption(), step.text, 'caption');
-    case 'programIcon': return equal(await d.showsProgramIcon(), true, 'program icon');
-    case 'defaultButton': return equal(await d.defaultButton(), c.id, 'default button');
-    case 'menuEnd': {
-      const items = await d.systemMenu();
-      const last = items[items.length - 1];
-      equal(items.length >= 3 && items[items.length - 2].separator && !last.separator, true,
-            'a separator, then the last item');
-      equal(last.text, stripMarks(step.text), 'the last item as shown');
-      equal(last.command, step.command, 'its command');
-      equal(items.slice(0, -1).some((i) => !i.separator && i.command === step.command), false,
-            'no other item with its command');
-      return;
+  for (const p of step.run) {
+    const args = [];
+    if (p.control) args.push(p.control.id);
+    if ('text' in p) args.push(p.text);
+    if ('number' in p) args.push(p.number);
+    const name = p.act || p.read;
+    if (typeof d[name] !== 'function') throw new StepFailure(`the page has no ${name}`);
+    if (p.act) {
+      await d[name](...args);
+      continue;
     }
-    case 'noBox':
-      return equal(d.boxes.map((b) => b.caption), [], 'boxes');
-    case 'box': {
-      equal(d.boxes.length, 1, 'boxes seen');
-      const box = d.boxes[0];
-      equal(box.caption, step.caption, 'box caption');
-      if (step.text) equal(box.text, step.text, 'box text');
-      if (step.defaultButton) equal(box.defaultButton, step.defaultButton, 'box default button');
-      equal(box.ownedByCalculator, step.ownedByCalculator, 'owned by the calculator');
-      if (step.ownedByCalculator) {
-        equal(box.ownerTookNoInput, true, 'the calculator took no input');
-        equal(box.centred, true, 'centred over the calculator');
-      }
-      return equal(box.gone, true, 'the box gone');
+    const compare = ['is', 'atLeast'].find((c) => c in p);
+    const actual = await d[name](...args);
+    if (!holds(actual, compare, p[compare])) {
+      const of = p.control ? ` of ${p.control.name}` : ('number' in p ? ` (${p.number})` : '');
+      throw new StepFailure(`${name}${of}: ${JSON.stringify(actual)}, expected ${compare} ` +
+                            JSON.stringify(p[compare]));
     }
-    case 'open':
-      equal(await d.ended(), false, 'ended');
-      equal(await d.shows(), true, 'shows');
-      return equal(await d.takesInput(), true, 'takes input');
-    case 'ended':
-      equal(await d.ended(), true, `ended (with ${step.result.name})`);
-      return equal(await d.shows(), false, 'shows');
-    case 'helpCommands':
-      d.notObservable.push('the help commands reaching the application');
-      return;
-    default: throw new StepFailure(`unknown check ${step.expect}`);
   }
 }
 
 // Runs one scenario on a page showing a calculator just opened.
 async function runScenario(page, scenario) {
   const driver = new PageDriver(page);
-  for (let i = 0; i < scenario.steps.length; ++i) {
-    try {
-      await runStep(driver, scenario.steps[i]);
-    } catch (error) {
-      error.message = `step ${i + 1} (${JSON.stringify(scenario.steps[i])}): ${error.message}`;
-      throw error;
+  try {
+    for (let i = 0; i < scenario.steps.length; ++i) {
+      const step = scenario.steps[i];
+      try {
+        await runStep(driver, step);
+      } catch (error) {
+        error.message = `step ${i + 1} (${step.do || step.expect}): ${error.message}`;
+        throw error;
+      }
     }
+  } finally {
+    driver.stop();
   }
-  return driver.notObservable;
 }
 
 module.exports = {runScenario};

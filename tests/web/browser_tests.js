@@ -1,15 +1,18 @@
 // The web backend in a real browser: the site served on 127.0.0.1, the program driven in headless
 // Chromium by real key and mouse events (puppeteer-core over the DevTools protocol), each scenario
 // on a fresh page. Fields and buttons are found by what the page shows of the templates
-// (accessible names, button texts), so nothing of the resources is restated here.
+// (accessible names, button texts); what the dialogs show and do is the behaviour table's to
+// check, against the resources, and the scenarios here check only what a page alone shows.
 //
-//   node browser_tests.js SITE [SITE...] [--table SCENARIOS.json] [--screenshots DIR]
+//   node browser_tests.js [SITE...] [--table SCENARIOS.json BEHAVIOUR_SITE] [--screenshots DIR]
 //
 // The behaviour suite's table (--table, as behaviour_scenarios --json writes it) runs first,
-// through behaviour_table.js; then the scenarios below, of what only a page shows.
+// through behaviour_table.js, on BEHAVIOUR_SITE (the program built from behaviour_app.cpp); then
+// the scenarios below, of what only a page shows, on each SITE.
 //
 // Fails on any page error or console error. Prints one line per scenario and a closing
-// "N passed, N failed".
+// "N passed, N failed". Without puppeteer-core or the browser it is skipped (status 77), except
+// under CI=true or QUELMIRE_NO_SKIP=1 (scripts/check), where a skip would hide that nothing ran.
 'use strict';
 
 const fs = require('fs');
@@ -19,16 +22,19 @@ const path = require('path');
 const {runScenario} = require('./behaviour_table.js');
 
 const kChromium = process.env.QUELMIRE_CHROMIUM || '/usr/bin/chromium';
+const kMaySkip = process.env.CI !== 'true' && process.env.QUELMIRE_NO_SKIP !== '1';
+function cannotRun(why) {
+  console.log(kMaySkip ? `${why}: skipped` : `${why}: failed, as nothing may be skipped here`);
+  process.exit(kMaySkip ? 77 : 1);
+}
 let puppeteer;
 try {
   puppeteer = require('puppeteer-core');
 } catch (error) {
-  console.log('puppeteer-core is not installed (scripts/wasm-check installs it): skipped');
-  process.exit(77);
+  cannotRun('puppeteer-core is not installed (scripts/wasm-check installs it)');
 }
 if (!fs.existsSync(kChromium)) {
-  console.log(`no browser at ${kChromium} (Debian: chromium): skipped`);
-  process.exit(77);
+  cannotRun(`no browser at ${kChromium} (Debian: chromium)`);
 }
 const kTypes = {
   '.html': 'text/html; charset=utf-8',
@@ -184,24 +190,15 @@ const kScenarios = [
     check(labelled.every(Boolean), 'each edit has its static text as its label');
   }],
 
-  ['the About box centred over the calculator, with the 32-pixel icon; the focus back after', async (page) => {
+  // Its caption, text, placement and the calculator disabled under it are the table's.
+  ['the About box with the 32-pixel icon; the focus back after', async (page) => {
     await page.keyboard.down('Alt');
     await page.keyboard.press('KeyH');
     await page.keyboard.up('Alt');
-    const shown = await windows(page);
-    equal(shown.map((w) => w.title), ['Quelmire', 'About Quelmire'], 'captions');
-    check(shown[0].inert, 'the calculator is disabled under it');
-    check(/^Quelmire\nVersion \S+\n\nA Little Application by Tarrowby$/.test(
-              await page.$eval('.qm-window:last-child .qm-static', (e) => e.textContent)),
-          'the About text');
+    equal((await windows(page)).length, 2, 'the About box over the calculator');
     check(await page.$eval('.qm-window:last-child canvas.qm-icon', (c) => c.width === 32 &&
                            c.getContext('2d').getImageData(0, 0, 32, 32).data.some((v) => v !== 0)),
           'the 32-pixel icon');
-    const [outer, inner] = await page.$$eval('.qm-window', (f) => f.map((e) => {
-      const r = e.getBoundingClientRect();
-      return [r.left + r.width / 2, r.top + r.height / 2];
-    }));
-    check(Math.abs(outer[0] - inner[0]) <= 1 && Math.abs(outer[1] - inner[1]) <= 1, 'centred');
     equal(await focused(page), {text: 'OK'}, 'OK focused');
     await page.keyboard.press('Escape');
     equal((await windows(page)).length, 1, 'closed');
@@ -234,8 +231,7 @@ const kScenarios = [
           'Shift+F10 opens it with Close highlighted');
     await page.keyboard.press('ArrowDown');
     await page.keyboard.press('Enter');
-    equal((await windows(page)).map((w) => w.title), ['Quelmire', 'About Quelmire'],
-          'About Quelmire... opens the About box');
+    equal((await windows(page)).length, 2, 'About Quelmire... opens the About box');
     await page.keyboard.press('Enter');
     await page.focus(field('Param'));
     await page.keyboard.down('Shift');
@@ -273,7 +269,11 @@ const kScenarios = [
   ['the layout: every text inside its control, the windows inside the viewport', async (page) => {
     for (const [width, height] of [[1280, 800], [390, 844]]) {
       await page.setViewport({width, height});
-      await new Promise((r) => setTimeout(r, 50));
+      // The page refits its windows on the resize event: once it has the new size, two frames
+      // later it has refitted, however long a loaded machine takes to get there.
+      await page.waitForFunction((w, h) => window.innerWidth === w && window.innerHeight === h,
+                                 {}, width, height);
+      await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
       equal(await layoutProblems(page), [], `calculator at ${width}x${height}`);
       await (await button(page, 'Help')).click();
       equal(await layoutProblems(page), [], `About box at ${width}x${height}`);
@@ -312,28 +312,28 @@ async function main() {
   const at = args.indexOf('--screenshots');
   const shotDir = at >= 0 ? args.splice(at, 2)[1] : null;
   const tableAt = args.indexOf('--table');
-  const table = tableAt >= 0 ? JSON.parse(fs.readFileSync(args.splice(tableAt, 2)[1], 'utf8'))
-                             : {scenarios: []};
-  if (args.length === 0) {
-    console.error('usage: node browser_tests.js SITE [SITE...] [--table FILE] [--screenshots DIR]');
+  const [tableFile, tableSite] = tableAt >= 0 ? args.splice(tableAt, 3).slice(1) : [];
+  if ((args.length === 0 && !tableSite) || (tableAt >= 0 && !tableSite)) {
+    console.error('usage: node browser_tests.js SITE [SITE...] [--table SCENARIOS.json ' +
+                  'BEHAVIOUR_SITE] [--screenshots DIR]');
     process.exit(2);
   }
+  const table = tableFile ? JSON.parse(fs.readFileSync(tableFile, 'utf8')) : {scenarios: []};
+  const tableScenarios = table.scenarios.map((scenario) => [
+    `${scenario.name}: ${scenario.what}`, (page) => runScenario(page, scenario)]);
+  // The table on its site first, then the page's own scenarios on each site.
+  const runs = (tableSite ? [[tableSite, tableScenarios]] : [])
+                   .concat(args.map((site) => [site, kScenarios]));
   const {browser, userDataDir} = await launch();
   let passed = 0, failed = 0;
-  const notObservable = new Set();
   try {
-    for (const site of args) {
+    for (const [site, scenarios] of runs) {
       const root = path.resolve(site);
       const server = await serve(root);
       const url = `http://127.0.0.1:${server.address().port}/`;
       await browser.defaultBrowserContext().overridePermissions(
           url.slice(0, -1), ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
-      const all = table.scenarios.map((scenario) => [
-        `${scenario.name}: ${scenario.what}`,
-        async (page) => {
-          for (const what of await runScenario(page, scenario)) notObservable.add(what);
-        }]).concat(kScenarios);
-      for (const [name, run] of all) {
+      for (const [name, run] of scenarios) {
         const errors = [];
         let page = null;
         try {
@@ -355,7 +355,6 @@ async function main() {
     await browser.close();
     fs.rmSync(userDataDir, {recursive: true, force: true});
   }
-  for (const what of notObservable) console.log(`not observable in a page, not checked: ${what}`);
   console.log(`${passed} passed, ${failed} failed`);
   process.exit(failed === 0 ? 0 : 1);
 }

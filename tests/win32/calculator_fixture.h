@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "opened_calculator.h"
 #include "platform/framework.h"
 #include "res/resource.h"
 #include "ui/quelmire_dlg.h"
@@ -12,17 +13,10 @@
 
 class Calculator {
  public:
-  Calculator() {
-    AfxGetApp()->m_pMainWnd = &m_dialog;
-    m_dialog.Create();
-    driver::Pump();
-  }
-  ~Calculator() { AfxGetApp()->m_pMainWnd = nullptr; }
-  Calculator(const Calculator&) = delete;
-  Calculator& operator=(const Calculator&) = delete;
+  Calculator() { driver::Pump(); }
 
-  driver::Window Item(int id) const { return m_dialog.GetDlgItem(id); }
-  driver::Window Window() const { return m_dialog.GetSafeHwnd(); }
+  driver::Window Item(int id) const { return m_calculator.Dialog().GetDlgItem(id); }
+  driver::Window Window() const { return m_calculator.Dialog().GetSafeHwnd(); }
   // Pastes over a field's whole text; false when the clipboard could not be set.
   bool Paste(int id, std::string_view text) {
     driver::Focus(Item(id));
@@ -31,5 +25,5 @@ class Calculator {
   void Click(int id) { driver::Click(Item(id)); }
 
  private:
-  CQuelmireDlg m_dialog;
+  OpenedCalculator m_calculator;
 };

@@ -39,11 +39,16 @@ class SystemSink final : public seam::MessageSink {
  public:
   WindowObject* window = nullptr;
   std::intptr_t Deliver(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override {
-    return seam::DefaultProcessing(window, message, wParam, lParam);
+    return seam::NativeDialogManager()(window, message, wParam, lParam);
   }
   seam::Point Place(const seam::PlacementQuery& query) override {
     return {query.frame.left, query.frame.top};
   }
+  // The system lays the dialog out and draws its icons itself: it asks neither.
+  seam::BaseUnits Units(const res::DialogTemplate&, const seam::TextMeasure&) override {
+    return {};
+  }
+  const IconObject* Icon(int) override { return nullptr; }
 };
 
 std::wstring TextOf(HWND window) {

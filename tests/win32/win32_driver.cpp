@@ -29,20 +29,8 @@ bool IsDialogBox(HWND window) {
   return std::wcscmp(name, L"#32770") == 0;
 }
 
-// The virtual key, and the character it types, of each key the tests press.
-struct KeyRow {
-  Key key;
-  WPARAM virtualKey;
-};
-constexpr KeyRow kKeys[] = {
-    {Key::Tab, VK_TAB}, {Key::Return, VK_RETURN}, {Key::Escape, VK_ESCAPE},
-    {Key::H, 'H'},      {Key::F1, VK_F1},
-};
-
 WPARAM VirtualKeyOf(Key key) {
-  return std::find_if(std::begin(kKeys), std::end(kKeys),
-                      [key](const KeyRow& row) { return row.key == key; })
-      ->virtualKey;
+  return static_cast<WPARAM>(key);
 }
 
 }  // namespace
@@ -108,6 +96,10 @@ Window FocusOf(Window window) {
   info.cbSize = sizeof info;
   const DWORD thread = GetWindowThreadProcessId(H(window), nullptr);
   return GetGUIThreadInfo(thread, &info) ? HandleOf(info.hwndFocus) : nullptr;
+}
+
+Window RootOf(Window window) {
+  return HandleOf(GetAncestor(H(window), GA_ROOT));
 }
 
 Selection SelectionOf(Window edit) {

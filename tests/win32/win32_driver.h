@@ -33,6 +33,8 @@ bool IsEnabled(Window window);
 bool IsVisible(Window window);
 // The control that has the keyboard focus on the window's thread, in this or another process.
 Window FocusOf(Window window);
+// The top-level window a window is part of (GA_ROOT): itself for a top-level window.
+Window RootOf(Window window);
 // The first and one-past-last character of an edit's selection (EM_GETSEL).
 struct Selection {
   int start = 0, end = 0;
@@ -94,7 +96,12 @@ bool Paste(Window edit, std::string_view utf8);
 void TypeChars(Window edit, std::string_view chars);
 void Click(Window button);  // BM_CLICK
 
-enum class Key { Tab, Return, Escape, H, F1 };
+// A key by its virtual-key code: the named keys, and a letter's (LetterKey).
+enum class Key : unsigned { Tab = 0x09, Return = 0x0D, Escape = 0x1B, F1 = 0x70 };
+// The key of a letter, a to z in either case: its virtual-key code is the capital letter's.
+constexpr Key LetterKey(char letter) {
+  return static_cast<Key>(letter >= 'a' && letter <= 'z' ? letter - 'a' + 'A' : letter);
+}
 enum class With { Nothing, Alt };
 // Posts the key's down and up messages to `target` (WM_SYSKEYDOWN with Alt) and pumps the thread's
 // messages as a dialog's modal loop does: IsDialogMessage first, then TranslateMessage and

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "opened_calculator.h"
 #include "platform/backends/qt/qt_handles.h"
 #include "platform/framework.h"
 #include "ui/quelmire_dlg.h"
@@ -19,16 +20,13 @@
 class CalculatorWindow {
  public:
   CalculatorWindow() {
-    AfxGetApp()->m_pMainWnd = &m_dialog;
-    m_dialog.Create();
     Window()->activateWindow();
     static_cast<void>(QTest::qWaitForWindowActive(Window()));
   }
-  ~CalculatorWindow() { AfxGetApp()->m_pMainWnd = nullptr; }
 
-  CQuelmireDlg& Dialog() { return m_dialog; }
-  QWidget* Window() { return WidgetOf(m_dialog.GetSafeHwnd()); }
-  QWidget* Item(int id) { return WidgetOf(m_dialog.GetDlgItem(id)); }
+  CQuelmireDlg& Dialog() { return m_calculator.Dialog(); }
+  QWidget* Window() { return WidgetOf(Dialog().GetSafeHwnd()); }
+  QWidget* Item(int id) { return WidgetOf(Dialog().GetDlgItem(id)); }
   QLineEdit* Edit(int id) { return qobject_cast<QLineEdit*>(Item(id)); }
   QPushButton* Button(int id) { return qobject_cast<QPushButton*>(Item(id)); }
   QString Text(int id) { return Edit(id)->text(); }
@@ -50,7 +48,7 @@ class CalculatorWindow {
   void Click(int id) { QTest::mouseClick(Button(id), Qt::LeftButton); }
 
  private:
-  CQuelmireDlg m_dialog;
+  OpenedCalculator m_calculator;
 };
 
 // Answers the next message box with OK and keeps its text; a run of the event loop that shows no

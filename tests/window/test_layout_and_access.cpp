@@ -353,7 +353,9 @@ class LayoutAndAccessTest : public QObject {
         shown = label;
       }
     }
-    QVERIFY(shown != nullptr);
+    if (shown == nullptr) {
+      QFAIL("no label of the About box shows an image");
+    }
     const double shrink = static_cast<DialogWindow*>(window)->FontShrink();
     const int side = static_cast<int>(std::lround(32 * shrink * window->devicePixelRatioF()));
     const QImage image = Argb(shown->pixmap().toImage());

@@ -8,10 +8,29 @@
 #include <vector>
 
 #include "platform/backends/qt/dialog_units.h"
+#include "platform/dialog_manager.h"
 #include "res/resource.h"
 #include "res/resource_format.h"
 
 namespace {
+
+// Fits dialog units as a dialog of the class library does; the layout asks nothing else.
+class FittingSink final : public seam::MessageSink {
+ public:
+  std::intptr_t Deliver(unsigned, std::uintptr_t, std::intptr_t) override { return 0; }
+  seam::Point Place(const seam::PlacementQuery&) override { return {}; }
+  seam::BaseUnits Units(const res::DialogTemplate& dialog,
+                        const seam::TextMeasure& measure) override {
+    return FitBaseUnits(dialog, measure);
+  }
+  const IconObject* Icon(int) override { return nullptr; }
+};
+
+ScreenLayout Layout(const res::ResourceModule& module, const res::DialogTemplate& dialog,
+                    QSize available, double scale) {
+  FittingSink sink;
+  return LayoutOnScreen(module, dialog, available, scale, sink);
+}
 
 const QSize kScreens[] = {{800, 600}, {1024, 768}, {1280, 800}, {1366, 768}, {1920, 1080}};
 const double kScales[] = {1.0, 1.25, 1.5, 1.75, 2.0, 2.25, 2.5, 2.75, 3.0};
@@ -53,7 +72,7 @@ class ScreenFitTest : public QObject {
         const QSize available = Available(screen, scale);
         std::vector<double> sizes;
         for (const res::DialogTemplate& dialog : module.dialogs) {
-          const ScreenLayout layout = LayoutOnScreen(module, dialog, available, scale);
+          const ScreenLayout layout = Layout(module, dialog, available, scale);
           const QSize client = ClientSize(dialog, layout);
           QVERIFY2(
               Fits(client, available),
@@ -88,8 +107,7 @@ class ScreenFitTest : public QObject {
         bool previousFits = !previous.empty();
         for (std::size_t i = 0; i < module.dialogs.size(); ++i) {
           const res::DialogTemplate& dialog = module.dialogs[i];
-          devices.push_back(ClientSize(dialog, LayoutOnScreen(module, dialog, available, scale)) *
-                            scale);
+          devices.push_back(ClientSize(dialog, Layout(module, dialog, available, scale)) * scale);
           if (!previous.empty()) {
             // A logical pixel more than that size, so that a dialog that just filled the screen
             // counts as having reached its limit.

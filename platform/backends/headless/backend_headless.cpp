@@ -1,18 +1,15 @@
-// The operations of the seam on the in-memory windows of headless.h, and the input a test gives
-// them. One thread; a window is a plain object that lives from CreateDialogWindow to
-// DestroyDialogWindow.
+// The operations of the seam on the in-memory windows of headless.h. One thread; a window is a
+// plain object that lives from CreateDialogWindow to DestroyDialogWindow.
 #include <algorithm>
 #include <cstdio>
-#include <map>
 #include <utility>
 
 #include "platform/backends/headless/headless.h"
 
 namespace {
 
-// The system's own identifiers and notifications that the backend needs beside the seam's.
+// A message box's one button, which is also the result the system gives it.
 constexpr int kOkId = 1;
-constexpr int kCancelId = 2;
 // Pixels per dialog unit, as from a font with base units of 8 by 16.
 constexpr int kPixelsPerUnit = 2;
 // A message box's size, in pixels.
@@ -24,131 +21,9 @@ int g_starvedLoops = 0;
 std::vector<WindowObject*> g_dialogs;  // live dialogs, in the order they were made
 std::vector<WindowObject*> g_shown;    // visible dialogs, the last shown last
 WindowObject* g_active = nullptr;
-std::vector<headless::MessageBoxSeen> g_messageBoxes;
 
-bool IsPushButton(const WindowObject* control) {
-  return control->kind == res::ControlKind::PushButton ||
-         control->kind == res::ControlKind::DefaultPushButton;
-}
-
-bool IsEdit(const WindowObject* control) {
-  return control->kind == res::ControlKind::Edit;
-}
-
-// The identifier the template marks as the default push button, or OK's when none is marked.
-int TemplateDefaultId(const WindowObject* dialog) {
-  for (const auto& control : dialog->controls) {
-    if (control->kind == res::ControlKind::DefaultPushButton) {
-      return control->id;
-    }
-  }
-  return kOkId;
-}
-
-// A message to a dialog: its sink, or for a message box the system's own handling, which ends the
-// box on its one command and on the close command.
-std::intptr_t Deliver(WindowObject* dialog, unsigned message, std::uintptr_t wParam,
-                      std::intptr_t lParam) {
-  if (dialog->sink != nullptr) {
-    return dialog->sink->Deliver(message, wParam, lParam);
-  }
-  const bool command = message == seam::message::kCommand;
-  const bool close = message == seam::message::kSysCommand &&
-                     (wParam & seam::kSystemCommandMask) == seam::kSystemClose;
-  if (command || close) {
-    seam::EndModalLoop(dialog);
-  }
-  return 0;
-}
-
-void Command(WindowObject* dialog, int id) {
-  Deliver(dialog, seam::message::kCommand,
-          seam::CommandParameter(static_cast<unsigned>(id), seam::kButtonClicked), 0);
-}
-
-// The focus moves as the dialog manager moves it: an edit reached this way has its whole text
-// selected, and a push button that takes the focus is drawn as the default while it has it.
-void MoveFocus(WindowObject* control, bool selectAll) {
-  WindowObject* dialog = control->parent;
-  dialog->focus = control;
-  if (IsEdit(control) && selectAll) {
-    control->selectionStart = 0;
-    control->selectionEnd = static_cast<int>(control->text.size());
-  }
-  dialog->defaultId = IsPushButton(control) ? control->id : TemplateDefaultId(dialog);
-}
-
-bool TakesFocus(const WindowObject* control) {
-  return control->enabled && control->visible && (control->style & res::kTabStop) != 0 &&
-         (IsEdit(control) || IsPushButton(control));
-}
-
-void Tab(WindowObject* dialog, bool backwards) {
-  const auto& controls = dialog->controls;
-  const auto count = static_cast<std::ptrdiff_t>(controls.size());
-  // With no focus, forwards starts at the first control and backwards at the last.
-  std::ptrdiff_t at = backwards ? 0 : -1;
-  for (std::ptrdiff_t i = 0; i < count; ++i) {
-    if (controls[static_cast<std::size_t>(i)].get() == dialog->focus) {
-      at = i;
-    }
-  }
-  for (std::ptrdiff_t step = 1; step <= count; ++step) {
-    std::ptrdiff_t next = backwards ? at - step : at + step;
-    next = ((next % count) + count) % count;
-    WindowObject* control = controls[static_cast<std::size_t>(next)].get();
-    if (TakesFocus(control)) {
-      MoveFocus(control, true);
-      return;
-    }
-  }
-}
-
-// The letter a control's text marks with a single &, lower case; none without one.
-std::optional<char> MnemonicOf(const WindowObject* control) {
-  if ((control->style & res::kNoPrefix) != 0) {
-    return std::nullopt;
-  }
-  const std::string& text = control->text;
-  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-    if (text[i] == '&') {
-      if (text[i + 1] == '&') {
-        ++i;
-        continue;
-      }
-      const char c = text[i + 1];
-      return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    }
-  }
-  return std::nullopt;
-}
-
-void Press(WindowObject* button) {
-  if (button->enabled) {
-    Command(button->parent, button->id);
-  }
-}
-
-// The offset where the UTF-8 character before `at` starts.
-std::size_t PreviousCharacter(const std::string& text, std::size_t at) {
-  std::size_t start = at - 1;
-  while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0U) == 0x80U) {
-    --start;
-  }
-  return start;
-}
-
-void ReplaceSelection(WindowObject* edit, std::string_view with) {
-  const auto start = static_cast<std::size_t>(std::min(edit->selectionStart, edit->selectionEnd));
-  const auto end = static_cast<std::size_t>(std::max(edit->selectionStart, edit->selectionEnd));
-  edit->text.replace(start, end - start, with);
-  edit->selectionStart = edit->selectionEnd = static_cast<int>(start + with.size());
-}
-
-WindowObject* FocusedEdit() {
-  WindowObject* focus = g_active != nullptr ? g_active->focus : nullptr;
-  return focus != nullptr && IsEdit(focus) ? focus : nullptr;
-}
+void EndModalLoop(WindowObject* window);
+void SelectAll(WindowObject* control);
 
 void Hide(WindowObject* dialog) {
   dialog->visible = false;
@@ -199,10 +74,12 @@ std::unique_ptr<WindowObject> MakeControl(WindowObject* dialog, int id, res::Con
   return control;
 }
 
-WindowObject* MakeDialog(std::string_view caption, WindowObject* owner) {
+WindowObject* MakeDialog(std::string_view caption, WindowObject* owner, seam::Size size) {
   auto* dialog = new WindowObject();
   dialog->text = std::string(caption);
   dialog->owner = owner;
+  dialog->client = size;
+  dialog->frame = {0, 0, size.cx, size.cy};
   g_dialogs.push_back(dialog);
   return dialog;
 }
@@ -218,45 +95,89 @@ WindowObject* WindowObject::Control(int controlId) const {
   return nullptr;
 }
 
-namespace seam {
+namespace headless {
 
-bool Start(int, char**) {
-  return true;
+std::intptr_t Deliver(WindowObject* dialog, unsigned message, std::uintptr_t wParam,
+                      std::intptr_t lParam) {
+  if (dialog->sink != nullptr) {
+    return dialog->sink->Deliver(message, wParam, lParam);
+  }
+  // A message box ends on its button, on Enter and Esc, and on Alt+F4 and the close command.
+  const bool key = message == seam::message::kKeyDown;
+  const bool ends = message == seam::message::kCommand ||
+                    (key && (wParam == seam::key::kEnter || wParam == seam::key::kEscape)) ||
+                    (key && wParam == seam::key::kF4 && (lParam & seam::kAltHeld) != 0) ||
+                    (message == seam::message::kSysCommand &&
+                     (wParam & seam::kSystemCommandMask) == seam::kSystemClose);
+  if (ends) {
+    EndModalLoop(dialog);
+  }
+  return ends ? 1 : 0;
 }
+
+void MoveFocus(WindowObject* control, bool selectAll) {
+  WindowObject* dialog = control->parent;
+  dialog->focus = control;
+  if (selectAll) {
+    SelectAll(control);
+  }
+  Deliver(dialog, seam::message::kSetFocus, 0, reinterpret_cast<std::intptr_t>(control));
+}
+
+void Post(std::function<void()> task) {
+  g_tasks.push_back(std::move(task));
+}
+
+void RunPending() {
+  while (!g_tasks.empty()) {
+    const std::function<void()> task = std::move(g_tasks.front());
+    g_tasks.erase(g_tasks.begin());
+    task();
+  }
+}
+
+void SetModalHook(std::function<void(WindowObject*)> hook) {
+  g_modalHook = std::move(hook);
+}
+
+int StarvedLoops() {
+  return g_starvedLoops;
+}
+
+WindowObject* ActiveWindow() {
+  return g_active;
+}
+
+std::vector<WindowObject*> VisibleDialogs() {
+  return g_shown;
+}
+
+}  // namespace headless
+
+namespace {
+
+using seam::MessageSink;
 
 void Stop() {
   g_tasks.clear();
 }
 
-int RunMessageLoop() {
-  while (!g_shown.empty() && !g_tasks.empty()) {
-    headless::RunPending();
-  }
-  return 0;
-}
-
-WindowObject* CreateDialogWindow(const res::ResourceModule& module,
-                                 const res::DialogTemplate& dialog, WindowObject* owner,
-                                 MessageSink& sink) {
-  WindowObject* window = MakeDialog(dialog.caption, owner);
+WindowObject* CreateDialogWindow(const res::ResourceModule&, const res::DialogTemplate& dialog,
+                                 WindowObject* owner, MessageSink& sink) {
+  WindowObject* window = MakeDialog(
+      dialog.caption, owner, {dialog.rect.cx * kPixelsPerUnit, dialog.rect.cy * kPixelsPerUnit});
   window->sink = &sink;
   window->style = dialog.style;
-  window->client = {dialog.rect.cx * kPixelsPerUnit, dialog.rect.cy * kPixelsPerUnit};
-  window->frame = {0, 0, window->client.cx, window->client.cy};
   if ((dialog.style & res::kSystemMenu) != 0) {
     window->systemMenu = std::make_unique<MenuObject>();
-    window->systemMenu->items.push_back({false, kSystemClose, "&Close\tAlt+F4"});
   }
   for (const res::ControlTemplate& control : dialog.controls) {
     auto made = MakeControl(window, control.id, control.kind, control.text, control.style);
     if (control.kind == res::ControlKind::StaticIcon) {
-      if (const res::IconGroup* group = res::Find(module.icons, control.resourceId)) {
-        made->shownIcon = LoadIconGroup(*group);
-      }
+      made->shownIcon = sink.Icon(control.resourceId);
     }
     window->controls.push_back(std::move(made));
   }
-  window->defaultId = TemplateDefaultId(window);
   return window;
 }
 
@@ -269,10 +190,6 @@ void DestroyDialogWindow(WindowObject* window) {
     }
   }
   delete window;
-}
-
-void ShowDialogWindow(WindowObject* window) {
-  Show(window);
 }
 
 void RunModalLoop(WindowObject* window) {
@@ -320,39 +237,8 @@ void ActivateWindow(WindowObject* window) {
   }
 }
 
-std::intptr_t DefaultProcessing(WindowObject* window, unsigned message, std::uintptr_t wParam,
-                                std::intptr_t lParam) {
-  switch (message) {
-    case message::kSysCommand:
-      if ((wParam & kSystemCommandMask) == kSystemClose) {
-        return Deliver(window, message::kClose, 0, 0);
-      }
-      return 0;  // moving, sizing and the rest have no screen to act on
-    case message::kSetIcon: {
-      const IconObject*& slot = wParam == kIconBig ? window->bigIcon : window->smallIcon;
-      const IconObject* previous = slot;
-      slot = reinterpret_cast<const IconObject*>(lParam);
-      return reinterpret_cast<std::intptr_t>(previous);
-    }
-    case message::kIconEraseBackground:
-      reinterpret_cast<PaintObject*>(wParam)->erased = true;
-      return 1;
-    default:
-      return 0;
-  }
-}
-
 WindowObject* Control(WindowObject* window, int id) {
   return window->Control(id);
-}
-
-WindowObject* FirstTabStop(WindowObject* window) {
-  for (const auto& control : window->controls) {
-    if ((control->style & res::kTabStop) != 0) {
-      return control.get();
-    }
-  }
-  return nullptr;
 }
 
 std::string ControlText(WindowObject* control) {
@@ -370,47 +256,43 @@ WindowObject* FocusedControl(WindowObject* window) {
 }
 
 void Focus(WindowObject* control) {
-  MoveFocus(control, false);
+  headless::MoveFocus(control, false);
 }
 
 bool WholeTextSelected(WindowObject* control) {
-  return IsEdit(control) && std::min(control->selectionStart, control->selectionEnd) == 0 &&
+  return control->IsEdit() && std::min(control->selectionStart, control->selectionEnd) == 0 &&
          std::max(control->selectionStart, control->selectionEnd) ==
              static_cast<int>(control->text.size());
 }
 
 void SelectAll(WindowObject* control) {
-  if (IsEdit(control)) {
+  if (control->IsEdit()) {
     control->selectionStart = 0;
     control->selectionEnd = static_cast<int>(control->text.size());
   }
+}
+
+void ShowAsDefault(WindowObject* button, bool isDefault) {
+  button->isDefault = isDefault;
 }
 
 bool IsMinimised(WindowObject* window) {
   return window->minimised;
 }
 
-Size ClientSize(WindowObject* window) {
+seam::Size ClientSize(WindowObject* window) {
   return window->client;
 }
 
 void ShowWarning(WindowObject* owner, std::string_view caption, std::string_view text) {
-  g_messageBoxes.push_back({std::string(caption), std::string(text), owner});
-  WindowObject* box = MakeDialog(caption, owner);
+  WindowObject* box = MakeDialog(caption, owner, kMessageBoxSize);
   box->controls.push_back(MakeControl(box, -1, res::ControlKind::StaticText, text, 0));
   box->controls.push_back(
       MakeControl(box, kOkId, res::ControlKind::DefaultPushButton, "OK", res::kTabStop));
-  box->defaultId = kOkId;
-  box->frame = {0, 0, kMessageBoxSize.cx, kMessageBoxSize.cy};
-  box->focus = box->Control(kOkId);
-  box->systemMenu = std::make_unique<MenuObject>();
-  box->systemMenu->items.push_back({false, kSystemClose, "&Close\tAlt+F4"});
+  box->controls.back()->isDefault = true;
+  box->focus = box->controls.back().get();
   RunModalLoop(box);
   DestroyDialogWindow(box);
-}
-
-std::optional<std::string> LoadStringResource(const res::ResourceModule& module, int id) {
-  return res::StringText(module, id);
 }
 
 MenuObject* SystemMenu(WindowObject* window) {
@@ -426,14 +308,12 @@ void AppendItem(MenuObject* menu, std::uintptr_t id, std::string_view text) {
 }
 
 const IconObject* LoadIconGroup(const res::IconGroup& group) {
-  static std::map<const res::IconGroup*, IconObject> loaded;
-  IconObject& icon = loaded[&group];
-  icon.group = &group;
-  return &icon;
+  return new IconObject{&group};  // kept by the class library
 }
 
-int SystemMetric(int index) {
-  return index == kMetricIconWidth || index == kMetricIconHeight ? 32 : 0;
+void ShowIcons(WindowObject* window, const IconObject* big, const IconObject* small) {
+  window->bigIcon = big;
+  window->smallIcon = small;
 }
 
 PaintObject* BeginPaint(WindowObject*) {
@@ -445,166 +325,46 @@ void EndPaint(WindowObject* window, PaintObject* paint) {
   delete paint;
 }
 
+void EraseBackground(WindowObject*, PaintObject* paint) {
+  paint->erased = true;
+}
+
 bool DrawIcon(PaintObject* paint, int x, int y, const IconObject* icon) {
   paint->icons.push_back({x, y, icon});
   return true;
 }
 
-}  // namespace seam
+// The table, named here so that its names are this file's functions, not the seam's calls.
+constexpr seam::Backend kHeadless = {
+    .createDialogWindow = CreateDialogWindow,
+    .destroyDialogWindow = DestroyDialogWindow,
+    .showDialogWindow = Show,
+    .runModalLoop = RunModalLoop,
+    .endModalLoop = EndModalLoop,
+    .control = Control,
+    .controlText = ControlText,
+    .setControlText = SetControlText,
+    .focusedControl = FocusedControl,
+    .focus = Focus,
+    .wholeTextSelected = WholeTextSelected,
+    .selectAll = SelectAll,
+    .showWarning = ShowWarning,
+    .systemMenu = SystemMenu,
+    .appendSeparator = AppendSeparator,
+    .appendItem = AppendItem,
+    .loadIconGroup = LoadIconGroup,
+    .stop = Stop,
+    .activateWindow = ActivateWindow,
+    .showAsDefault = ShowAsDefault,
+    .showIcons = ShowIcons,
+    .isMinimised = IsMinimised,
+    .clientSize = ClientSize,
+    .beginPaint = BeginPaint,
+    .endPaint = EndPaint,
+    .eraseBackground = EraseBackground,
+    .drawIcon = DrawIcon,
+};
 
-namespace headless {
+}  // namespace
 
-void Post(std::function<void()> task) {
-  g_tasks.push_back(std::move(task));
-}
-
-void RunPending() {
-  while (!g_tasks.empty()) {
-    const std::function<void()> task = std::move(g_tasks.front());
-    g_tasks.erase(g_tasks.begin());
-    task();
-  }
-}
-
-void SetModalHook(std::function<void(WindowObject*)> hook) {
-  g_modalHook = std::move(hook);
-}
-
-int StarvedLoops() {
-  return g_starvedLoops;
-}
-
-WindowObject* ActiveWindow() {
-  return g_active;
-}
-
-std::vector<WindowObject*> VisibleDialogs() {
-  return g_shown;
-}
-
-const std::vector<MessageBoxSeen>& MessageBoxes() {
-  return g_messageBoxes;
-}
-
-void PressKey(Key key, Modifier modifier) {
-  WindowObject* dialog = g_active;
-  if (dialog == nullptr || !dialog->enabled) {
-    return;
-  }
-  WindowObject* focus = dialog->focus;
-  switch (key) {
-    case Key::Tab:
-      Tab(dialog, modifier == Modifier::Shift);
-      break;
-    case Key::Enter:
-      // A focused push button is pressed; anywhere else, the default button.
-      Command(dialog, focus != nullptr && IsPushButton(focus) ? focus->id : dialog->defaultId);
-      break;
-    case Key::Escape:
-      Command(dialog, kCancelId);
-      break;
-    case Key::Backspace:
-      if (focus != nullptr && IsEdit(focus) && (focus->style & res::kReadOnly) == 0) {
-        if (focus->selectionStart == focus->selectionEnd && focus->selectionEnd > 0) {
-          focus->selectionStart = static_cast<int>(
-              PreviousCharacter(focus->text, static_cast<std::size_t>(focus->selectionEnd)));
-        }
-        ReplaceSelection(focus, "");
-      }
-      break;
-    case Key::F1:
-      Deliver(dialog, seam::message::kHelp, 0, 0);
-      break;
-    case Key::F4:
-      if (modifier == Modifier::Alt) {
-        Deliver(dialog, seam::message::kSysCommand, seam::kSystemClose, 0);
-      }
-      break;
-  }
-}
-
-void PressMnemonic(char letter) {
-  WindowObject* dialog = g_active;
-  if (dialog == nullptr || !dialog->enabled) {
-    return;
-  }
-  const char wanted =
-      static_cast<char>(letter >= 'A' && letter <= 'Z' ? letter - 'A' + 'a' : letter);
-  for (const auto& control : dialog->controls) {
-    if (control->visible && MnemonicOf(control.get()) == wanted) {
-      if (IsPushButton(control.get())) {
-        MoveFocus(control.get(), false);
-        Press(control.get());
-      }
-      return;
-    }
-  }
-}
-
-void TypeText(std::string_view text) {
-  // One character at a time, as the keyboard sends them; each judged alone.
-  for (std::size_t at = 0; at < text.size();) {
-    std::size_t length = 1;
-    while (at + length < text.size() &&
-           (static_cast<unsigned char>(text[at + length]) & 0xC0U) == 0x80U) {
-      ++length;
-    }
-    const std::string_view character = text.substr(at, length);
-    at += length;
-    if (character == "\b") {
-      PressKey(Key::Backspace);
-      continue;
-    }
-    WindowObject* edit = FocusedEdit();
-    if (edit == nullptr || (edit->style & res::kReadOnly) != 0) {
-      continue;
-    }
-    const bool digit = character.size() == 1 && character[0] >= '0' && character[0] <= '9';
-    if ((edit->style & res::kNumber) != 0 && !digit) {
-      continue;  // refused, as the system refuses it with a beep
-    }
-    ReplaceSelection(edit, character);
-  }
-}
-
-void Paste(std::string_view text) {
-  if (WindowObject* edit = FocusedEdit(); edit != nullptr && (edit->style & res::kReadOnly) == 0) {
-    ReplaceSelection(edit, text);
-  }
-}
-
-void Focus(WindowObject* control) {
-  MoveFocus(control, true);
-}
-
-void Click(WindowObject* control) {
-  if (!control->enabled || !control->parent->enabled) {
-    return;
-  }
-  if (IsPushButton(control)) {
-    MoveFocus(control, false);
-    Press(control);
-  } else if (IsEdit(control)) {
-    MoveFocus(control, false);
-  }
-}
-
-void ChooseMenuItem(WindowObject* window, std::uintptr_t id) {
-  Deliver(window, seam::message::kSysCommand, id, 0);
-}
-
-void SetMinimised(WindowObject* window, bool minimised) {
-  window->minimised = minimised;
-}
-
-void SetClientSize(WindowObject* window, seam::Size size) {
-  window->client = size;
-}
-
-std::optional<PaintObject> Paint(WindowObject* window) {
-  window->lastPaint.reset();
-  Deliver(window, seam::message::kPaint, 0, 0);
-  return window->lastPaint;
-}
-
-}  // namespace headless
+const seam::Backend seam::kBackend = kHeadless;

@@ -1,30 +1,27 @@
 // The headless backend: a window system in memory, with no toolkit and no display, in the spirit
-// of a GUI library's dummy video driver. Dialogs are built from the templates as plain objects
-// with their controls; input comes from the test that drives them, through the functions below,
-// and every modal loop runs the tasks posted to it until it is ended.
+// of a GUI library's dummy video driver, and the smallest full backend
+// (platform/backends/README.md). Dialogs are built from the templates as plain objects with their
+// controls; input comes from the test that drives them (input.cpp), and every modal loop runs the
+// tasks posted to it until it is ended. The dialog manager, the default processing and the system
+// menu's Close are the class library's: this backend hands it keys, characters and focus changes
+// and records what it does.
 //
-// Passed to a system: no operation; there is none. Emulated, every operation, as Win32 does it:
+// Implements, in backend_headless.cpp:
+// - Start, Stop: nothing to bring up; NativeDialogManager: none, the class library's stands;
 // - windows (CreateDialogWindow, DestroyDialogWindow, ShowDialogWindow, ActivateWindow): built from
-//   a template, shown and hidden, owned, enabled or not, activated (a window that goes hands the
-//   keyboard to its owner), their frames on a screen of their own, placed where the window's sink
-//   decides (a message box: its owner's sink);
-// - the loops (RunMessageLoop, RunModalLoop, EndModalLoop): a queue of posted tasks, and modal
-//   loops that run them, their owner disabled, nesting allowed;
-// - controls (Control, FirstTabStop, ControlText, SetControlText, FocusedControl, Focus,
-//   WholeTextSelected, SelectAll): texts, styles, the focus, an edit's selection (new text leaves
-//   the caret at the start), the default button that follows the focus;
-// - the dialog manager's keyboard, from the functions below: Tab and Shift+Tab, Enter, Esc,
-//   Alt+letter mnemonics, F1 as WM_HELP, Alt+F4 as the close command, typed characters with the
-//   number style's digits-only rule and the read-only style;
-// - default processing (DefaultProcessing): the close system command becomes WM_CLOSE, WM_SETICON
-//   stores the icon, WM_ICONERASEBKGND erases; every other message is left alone;
-// - the system menu (SystemMenu, AppendSeparator, AppendItem): Close, then what the program adds;
-// - the message box (ShowWarning): a box with a text and an OK button, recorded;
-// - resources and measures (LoadStringResource, LoadIconGroup, SystemMetric): the module's own
-//   tables, 32-pixel icons;
-// - the window's state and painting (IsMinimised, ClientSize, BeginPaint, EndPaint, DrawIcon):
-//   set by the test, painting recorded;
-// - Start and Stop: nothing to bring up.
+//   a template at two pixels a dialog unit, shown and hidden, owned, enabled or not, activated (a
+//   window that goes hands the keyboard to its owner), placed where the window's sink decides (a
+//   message box: its owner's sink);
+// - RunModalLoop, EndModalLoop: a queue of posted tasks, and modal loops that run them, their owner
+//   disabled, nesting allowed;
+// - controls (Control, ControlText, SetControlText, FocusedControl, Focus, WholeTextSelected,
+//   SelectAll, ShowAsDefault): texts, the focus (reported as message::kSetFocus), an edit's
+//   selection (new text leaves the caret at the start), the button drawn as the default;
+// - ShowWarning: a box with a text and an OK button, which Enter, Esc and the close command end;
+// - SystemMenu, AppendSeparator, AppendItem: the items in order;
+// - LoadIconGroup, ShowIcons: icons as the groups they show (the templates' through the sink);
+// - IsMinimised, ClientSize, BeginPaint, EndPaint, EraseBackground, DrawIcon: set by the test,
+//   painting recorded.
 #pragma once
 
 #include <cstdint>
@@ -71,6 +68,7 @@ struct WindowObject {
   std::uint32_t style = 0;
   bool enabled = true;
   bool visible = false;
+  bool isDefault = false;  // a push button drawn as the default
   // An edit's selection, as character offsets; the caret is at its end.
   int selectionStart = 0;
   int selectionEnd = 0;
@@ -81,7 +79,6 @@ struct WindowObject {
   seam::MessageSink* sink = nullptr;  // none for a message box, which the system runs itself
   std::vector<std::unique_ptr<WindowObject>> controls;  // in template order
   WindowObject* focus = nullptr;
-  int defaultId = 0;  // the push button drawn as the default, which Enter presses
   const IconObject* bigIcon = nullptr;
   const IconObject* smallIcon = nullptr;
   std::unique_ptr<MenuObject> systemMenu;
@@ -93,6 +90,7 @@ struct WindowObject {
   std::optional<PaintObject> lastPaint;
 
   bool IsDialog() const { return parent == nullptr; }
+  bool IsEdit() const { return kind == res::ControlKind::Edit; }
   WindowObject* Control(int controlId) const;
 };
 
@@ -121,28 +119,20 @@ WindowObject* ActiveWindow();
 // Dialogs shown now, in the order they were shown.
 std::vector<WindowObject*> VisibleDialogs();
 
-struct MessageBoxSeen {
-  std::string caption;
-  std::string text;
-  WindowObject* owner;
-};
-// Every message box shown since the start, in order.
-const std::vector<MessageBoxSeen>& MessageBoxes();
+// ---- Input, to the active window as the keyboard and the mouse give it (input.cpp)
 
-// ---- Input, to the active window as the dialog manager takes it
-
-enum class Key { Tab, Enter, Escape, Backspace, F1, F4 };
-enum class Modifier { None, Shift, Alt };
-void PressKey(Key key, Modifier modifier = Modifier::None);
-// Alt with a letter: the control whose text marks that letter with &.
+// A key (seam::key) with the modifiers held (seam::kShiftHeld, ...).
+void PressKey(unsigned key, std::intptr_t modifiers = 0);
+// Alt with a letter.
 void PressMnemonic(char letter);
-// Characters typed into the focused control, as the keyboard delivers them (UTF-8).
+// Characters typed into the focused control, as the keyboard delivers them (UTF-8); "\b" is a
+// backspace.
 void TypeText(std::string_view text);
-// Text pasted over the focused edit's selection: not filtered by the number style.
+// Text pasted over the focused edit's selection: not typed, so not judged.
 void Paste(std::string_view text);
 // The focus moved as the dialog manager moves it (WM_NEXTDLGCTL): an edit's whole text selected.
 void Focus(WindowObject* control);
-// A click: the control takes the focus (an edit), or is pressed (a push button).
+// A click: the control takes the focus (an edit), or takes it and is pressed (a push button).
 void Click(WindowObject* control);
 // Chooses an item of a window's system menu.
 void ChooseMenuItem(WindowObject* window, std::uintptr_t id);
@@ -153,5 +143,13 @@ void SetMinimised(WindowObject* window, bool minimised);
 void SetClientSize(WindowObject* window, seam::Size size);
 // Has the window paint itself (WM_PAINT) and returns what that painting did.
 std::optional<PaintObject> Paint(WindowObject* window);
+
+// ---- Between the backend's files
+
+// A message to a dialog: its sink's, or for a message box the system's own handling.
+std::intptr_t Deliver(WindowObject* dialog, unsigned message, std::uintptr_t wParam,
+                      std::intptr_t lParam);
+// Gives a control the focus and tells its dialog; an edit's whole text selected or not.
+void MoveFocus(WindowObject* control, bool selectAll);
 
 }  // namespace headless

@@ -1,21 +1,22 @@
 // The backend on Qt Widgets: the operations of the seam on the dialogs of dialog_window.h.
 //
-// Passed to Qt: the message loop and the modal loop, windows and their showing, activation, edit
-// texts, focus and selection, the minimised state, sizes, the warning box, painting and drawing
-// icons.
-// Emulated here, as Win32 does them: dialogs built from templates in dialog units (dialog_window),
-// the dialog manager's keys (Enter, Esc, Tab, mnemonics, digits-only edits), the system menu and
-// the default processing of the few messages the class library leaves to the system (the icons,
-// the close command, the background behind a minimised icon), the icon resources (drawn_icon) and
-// the system's icon size.
+// Implements, passed to Qt: Start and Stop (the application object, with the start-up guard of
+// environment.h), the modal loop, windows and their showing, activation, controls, edit texts,
+// focus and selection, the default button's look, the minimised state, sizes, the warning box
+// (shrunk with a shrunk dialog), the system menu, icons (drawn_icon.h) and painting.
+// Built here: dialogs from templates in dialog units of the desktop's font (dialog_window.h,
+// dialog_units.h), which the class library fits to the texts; the window's title bar on Wayland
+// (title_bar.h); keys typed ahead of a modal box (type_ahead.h).
+// Hands to the class library's dialog manager: every key it acts on, every typed character and
+// every focus change (dialog_window.h, dialog_controls.h). NativeDialogManager: none.
 #include <QApplication>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPushButton>
 #include <QStyle>
 #include <cmath>
-#include <map>
 #include <memory>
 
 #include "platform/backends/qt/dialog_units.h"
@@ -38,7 +39,9 @@ DialogWindow* DialogOf(WindowObject* window) {
 
 }  // namespace
 
-namespace seam {
+namespace {
+
+using seam::MessageSink;
 
 bool Start(int argc, char** argv) {
   StayOffAbsentSessionBus();
@@ -54,10 +57,6 @@ bool Start(int argc, char** argv) {
 
 void Stop() {
   g_application.reset();
-}
-
-int RunMessageLoop() {
-  return QApplication::exec();
 }
 
 WindowObject* CreateDialogWindow(const res::ResourceModule& module,
@@ -87,35 +86,8 @@ void ActivateWindow(WindowObject* window) {
   WidgetOf(window)->activateWindow();
 }
 
-std::intptr_t DefaultProcessing(WindowObject* window, unsigned message, std::uintptr_t wParam,
-                                std::intptr_t lParam) {
-  DialogWindow* dialog = DialogOf(window);
-  switch (message) {
-    case seam::message::kSetIcon:
-      return reinterpret_cast<std::intptr_t>(
-          dialog->SetIcon(wParam == seam::kIconBig, reinterpret_cast<const IconObject*>(lParam)));
-    case seam::message::kIconEraseBackground: {
-      auto* paint = reinterpret_cast<PaintObject*>(wParam);
-      paint->painter.fillRect(QRect(QPoint(0, 0), dialog->size()),
-                              dialog->palette().color(QPalette::Window));
-      return 1;
-    }
-    case seam::message::kSysCommand:
-      if ((wParam & seam::kSystemCommandMask) == seam::kSystemClose) {
-        return dialog->Sink().Deliver(seam::message::kClose, 0, 0);
-      }
-      return 0;
-    default:
-      return 0;  // painting and the rest need nothing beyond what Qt does itself
-  }
-}
-
 WindowObject* Control(WindowObject* window, int id) {
   return HandleOf(DialogOf(window)->Control(id));
-}
-
-WindowObject* FirstTabStop(WindowObject* window) {
-  return HandleOf(DialogOf(window)->FirstTabStop());
 }
 
 std::string ControlText(WindowObject* control) {
@@ -148,11 +120,17 @@ void SelectAll(WindowObject* control) {
   }
 }
 
+void ShowAsDefault(WindowObject* button, bool isDefault) {
+  if (auto* push = qobject_cast<QPushButton*>(WidgetOf(button))) {
+    push->setDefault(isDefault);
+  }
+}
+
 bool IsMinimised(WindowObject* window) {
   return WidgetOf(window)->isMinimized();
 }
 
-Size ClientSize(WindowObject* window) {
+seam::Size ClientSize(WindowObject* window) {
   const QWidget* widget = WidgetOf(window);
   return {widget->width(), widget->height()};
 }
@@ -234,10 +212,6 @@ void ShowWarning(WindowObject* owner, std::string_view caption, std::string_view
   box.exec();
 }
 
-std::optional<std::string> LoadStringResource(const res::ResourceModule& module, int id) {
-  return res::StringText(module, id);
-}
-
 MenuObject* SystemMenu(WindowObject* window) {
   return DialogOf(window)->SystemMenu();
 }
@@ -251,39 +225,66 @@ void AppendItem(MenuObject* menu, std::uintptr_t id, std::string_view text) {
 }
 
 const IconObject* LoadIconGroup(const res::IconGroup& group) {
-  static std::map<const res::IconGroup*, IconObject> loaded;
-  const auto [it, added] = loaded.try_emplace(&group);
-  if (added) {
-    it->second.group = &group;
-    it->second.icon = QIcon(new DrawnIconEngine({&group}));
-  }
-  return &it->second;
+  return new IconObject{&group, QIcon(new DrawnIconEngine({&group}))};  // kept by the class library
 }
 
-int SystemMetric(int index) {
-  switch (index) {
-    case seam::kMetricIconWidth:
-    case seam::kMetricIconHeight:
-      return 32;
-    default:
-      return 0;
-  }
+void ShowIcons(WindowObject* window, const IconObject* big, const IconObject* small) {
+  DialogOf(window)->ShowIcons(big, small);
 }
 
 PaintObject* BeginPaint(WindowObject* window) {
-  QWidget* widget = WidgetOf(window);
-  return new PaintObject{QPainter(widget), widget};
+  return new PaintObject{QPainter(WidgetOf(window))};
 }
 
 void EndPaint(WindowObject*, PaintObject* paint) {
   delete paint;
 }
 
+void EraseBackground(WindowObject* window, PaintObject* paint) {
+  const QWidget* widget = WidgetOf(window);
+  paint->painter.fillRect(QRect(QPoint(0, 0), widget->size()),
+                          widget->palette().color(QPalette::Window));
+}
+
 bool DrawIcon(PaintObject* paint, int x, int y, const IconObject* icon) {
-  const int size = SystemMetric(seam::kMetricIconWidth);
+  const int size = seam::kIconSize;
   paint->painter.drawPixmap(
       x, y, icon->icon.pixmap(QSize(size, size), paint->painter.device()->devicePixelRatioF()));
   return true;
 }
 
-}  // namespace seam
+// The table, named here so that its names are this file's functions, not the seam's calls.
+constexpr seam::Backend kQt = {
+    .createDialogWindow = CreateDialogWindow,
+    .destroyDialogWindow = DestroyDialogWindow,
+    .showDialogWindow = ShowDialogWindow,
+    .runModalLoop = RunModalLoop,
+    .endModalLoop = EndModalLoop,
+    .control = Control,
+    .controlText = ControlText,
+    .setControlText = SetControlText,
+    .focusedControl = FocusedControl,
+    .focus = Focus,
+    .wholeTextSelected = WholeTextSelected,
+    .selectAll = SelectAll,
+    .showWarning = ShowWarning,
+    .systemMenu = SystemMenu,
+    .appendSeparator = AppendSeparator,
+    .appendItem = AppendItem,
+    .loadIconGroup = LoadIconGroup,
+    .start = Start,
+    .stop = Stop,
+    .activateWindow = ActivateWindow,
+    .showAsDefault = ShowAsDefault,
+    .showIcons = ShowIcons,
+    .isMinimised = IsMinimised,
+    .clientSize = ClientSize,
+    .beginPaint = BeginPaint,
+    .endPaint = EndPaint,
+    .eraseBackground = EraseBackground,
+    .drawIcon = DrawIcon,
+};
+
+}  // namespace
+
+const seam::Backend seam::kBackend = kQt;

@@ -1,36 +1,27 @@
 #include "platform/backends/qt/dialog_controls.h"
 
-#include "platform/backends/qt/type_ahead.h"
-
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QGroupBox>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QPushButton>
-#include <QScreen>
-#include <QShortcut>
 #include <QStyle>
-#include <QToolButton>
-#include <QWindow>
-#include <algorithm>
-#include <cmath>
-#include <functional>
 
 // ---- Edits
 
-DialogEdit::DialogEdit(bool digitsOnly, QWidget* parent)
-    : QLineEdit(parent), m_digitsOnly(digitsOnly) {}
+DialogEdit::DialogEdit(seam::MessageSink& dialog, QWidget* parent)
+    : QLineEdit(parent), m_dialog(dialog) {}
+
+bool DialogEdit::Accepted(const QString& typed) const {
+  for (const char32_t character : typed.toUcs4()) {
+    if (m_dialog.Deliver(seam::message::kChar, character, 0) == 0) {
+      return false;
+    }
+  }
+  return true;
+}
 
 namespace {
-
-bool AllDigits(const QString& text) {
-  return std::all_of(text.begin(), text.end(),
-                     [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
-}
 
 // The text a key would insert, whatever modifiers produced it (Shift, AltGr, Ctrl with the keypad
 // or AltGr, a keypad) and whatever the character (beyond the Basic Multilingual Plane, private
@@ -73,8 +64,7 @@ void DialogEdit::keyPressEvent(QKeyEvent* event) {
     return;
   }
   const QString typed = TypedText(event);
-  if (!typed.isEmpty() && !isReadOnly() &&
-      (HeldAsCommand(event) || (m_digitsOnly && !AllDigits(typed)))) {
+  if (!typed.isEmpty() && !isReadOnly() && (HeldAsCommand(event) || !Accepted(typed))) {
     QApplication::beep();
     event->accept();
     return;
@@ -83,27 +73,12 @@ void DialogEdit::keyPressEvent(QKeyEvent* event) {
 }
 
 void DialogEdit::inputMethodEvent(QInputMethodEvent* event) {
-  if (m_digitsOnly && !AllDigits(event->commitString())) {
+  if (!event->commitString().isEmpty() && !Accepted(event->commitString())) {
     QApplication::beep();
     event->accept();
     return;
   }
   QLineEdit::inputMethodEvent(event);
-}
-
-// ---- Buttons
-
-DialogButton::DialogButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {}
-
-bool DialogButton::event(QEvent* event) {
-  if (event->type() == QEvent::Shortcut && isEnabled()) {
-    // A mnemonic presses the button at once, as a click does, instead of after Qt's short press
-    // animation: keys typed after it then come after the command, and so reach a box it opens.
-    setFocus(Qt::ShortcutFocusReason);
-    click();
-    return true;
-  }
-  return QPushButton::event(event);
 }
 
 // ---- Group boxes

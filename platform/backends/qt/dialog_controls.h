@@ -1,35 +1,30 @@
 // The controls of a dialog built by the Qt backend, where Qt's own behave otherwise than the
-// dialog manager's: digits-only edits, buttons clicked by their mnemonic, group boxes drawn as
+// dialog manager's: edits whose typed characters the dialog manager judges, group boxes drawn as
 // Windows draws them. Private to the Qt backend.
 #pragma once
 
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QPushButton>
 
-// An edit; with the number style it refuses typed characters other than ASCII digits, judged by
-// the text a key would insert whatever modifiers are held. A character key held with Alt, Super or
-// Meta types nothing in any edit. Pasted text and text set by the program are not filtered.
-// Shift+F10 opens the edit's own context menu, as the Menu key does.
+#include "platform/seam/seam.h"
+
+// An edit whose typed characters go in only where the dialog manager lets them (message::kChar),
+// judged by the text a key would insert whatever modifiers are held; a refused one beeps. A
+// character key held with Alt, Super or Meta types nothing. Pasted text and text set by the
+// program are not typed, and so not judged. Shift+F10 opens the edit's own context menu, as the
+// Menu key does.
 class DialogEdit : public QLineEdit {
  public:
-  DialogEdit(bool digitsOnly, QWidget* parent);
+  DialogEdit(seam::MessageSink& dialog, QWidget* parent);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
 
  private:
-  bool m_digitsOnly;
-};
+  bool Accepted(const QString& typed) const;
 
-// A push button whose mnemonic clicks it at once.
-class DialogButton : public QPushButton {
- public:
-  DialogButton(const QString& text, QWidget* parent);
-
- protected:
-  bool event(QEvent* event) override;
+  seam::MessageSink& m_dialog;
 };
 
 // A group box drawn as Windows draws one, at any font size: the frame's top line runs through

@@ -1,21 +1,12 @@
 #include "platform/backends/qt/dialog_units.h"
 
 #include <QApplication>
-#include <QContextMenuEvent>
-#include <QGroupBox>
-#include <QInputMethodEvent>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QMouseEvent>
-#include <QPushButton>
+#include <QFontMetrics>
 #include <QScreen>
-#include <QShortcut>
 #include <QStyle>
-#include <QToolButton>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 // ---- Dialog units
 
@@ -50,65 +41,61 @@ QMargins FrameAllowance(const QWidget* owner) {
 
 namespace {
 
-// The width a control needs for its text, in pixels, beside what its frame takes.
-int NeededWidth(const res::ControlTemplate& control, const QFontMetrics& metrics) {
-  QString text = QString::fromUtf8(control.text);
-  if ((control.style & res::kNoPrefix) == 0) {
-    text.remove(QLatin1Char('&'));
-  }
-  int widest = 0;
-  for (const QString& line : text.split(QLatin1Char('\n'))) {
-    widest = std::max(widest, metrics.horizontalAdvance(line));
-  }
-  switch (control.kind) {
-    case res::ControlKind::StaticText:
-      return widest;
-    case res::ControlKind::PushButton:
-    case res::ControlKind::DefaultPushButton:
-      return widest + 2 * metrics.averageCharWidth();
-    case res::ControlKind::GroupBox:
-      return widest + 4 * metrics.averageCharWidth();
-    default:
-      return 0;
-  }
-}
+// The measures of a dialog's font shrunk for the dialog to fit its screen, for fitting its units:
+// the texts as they are laid out in the shrunk font; the base units to start from those of the
+// full font made smaller alike, and never shorter than the shrunk font's line measured to a
+// fraction of a pixel; and pixels of a sixty-fourth of a device pixel, so that the units widen by
+// fractions of a pixel where a text needs it and the dialog's size follows the shrink smoothly,
+// not in steps of a whole pixel per base unit.
+class ShrunkMeasure final : public seam::TextMeasure {
+ public:
+  ShrunkMeasure(const QFont& shrunk, const DialogUnits& full, double shrink, qreal pixelRatio)
+      : m_ratio(std::max<double>(1.0, pixelRatio) * kFine),
+        m_baseX(full.baseX * shrink),
+        m_height(std::max(full.baseY * shrink, QFontMetricsF(shrunk).height())),
+        m_logical(shrunk) {}
 
-// The dialog's units in its template's font shrunk by `shrink`: the full font's units made smaller
-// alike, by fractions of a device pixel, so that the dialog's size follows the shrink smoothly
-// instead of in steps of a whole pixel per base unit; widened again where a text in the shrunk
-// font would not fit its control, and never shorter than the shrunk font's line, measured to a
-// fraction of a pixel.
-DialogUnits ShrunkUnits(const res::DialogTemplate& dialog, const DialogUnits& full,
-                        const QFont& font, double shrink) {
-  if (shrink >= 1.0) {
-    return full;
+  double AlphabetWidth() const override { return m_baseX * m_ratio * 52; }
+  double Height() const override { return m_height; }
+  double PixelRatio() const override { return m_ratio; }
+  int Width(std::string_view line) const override {
+    return m_logical.horizontalAdvance(
+        QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
   }
-  DialogUnits units{full.baseX * shrink, full.baseY * shrink};
-  const QFontMetrics logical(font);
-  for (const res::ControlTemplate& control : dialog.controls) {
-    const int needed = NeededWidth(control, logical);
-    if (needed > 0 && control.rect.cx > 0) {
-      units.baseX = std::max(units.baseX, needed * 4.0 / control.rect.cx);
-    }
-  }
-  units.baseY = std::max(units.baseY, QFontMetricsF(font).height());
-  return units;
-}
+  int AverageCharWidth() const override { return m_logical.averageCharWidth(); }
+
+ private:
+  static constexpr double kFine = 64;
+  double m_ratio;
+  double m_baseX;
+  double m_height;
+  QFontMetrics m_logical;
+};
 
 QFont Shrunk(QFont font, double shrink) {
   font.setPointSizeF(font.pointSizeF() * shrink);
   return font;
 }
 
+// The dialog's units in its template's font shrunk by `shrink`, given those in the full font.
+DialogUnits ShrunkUnits(const res::DialogTemplate& dialog, const DialogUnits& full, double shrink,
+                        qreal pixelRatio, seam::MessageSink& sink) {
+  if (shrink >= 1.0) {
+    return full;
+  }
+  const seam::BaseUnits base = sink.Units(
+      dialog, ShrunkMeasure(Shrunk(DialogFont(dialog), shrink), full, shrink, pixelRatio));
+  return {base.x, base.y};
+}
+
 // How much one dialog must shrink for its frame to fit the available area: not at all where it
 // fits, else as little as fits (to a ten-thousandth), down to `smallest`.
 double ShrinkToFit(const res::DialogTemplate& dialog, QSize available, qreal pixelRatio,
-                   double smallest) {
-  const QFont font = DialogFont(dialog);
-  const DialogUnits full = UnitsFor(dialog, font, pixelRatio);
+                   double smallest, seam::MessageSink& sink) {
+  const DialogUnits full = UnitsFor(dialog, DialogFont(dialog), pixelRatio, sink);
   const QSize room = available.shrunkBy(FrameAllowance(nullptr));
   const auto fits = [&](double shrink) {
-    const DialogUnits units = ShrunkUnits(dialog, full, Shrunk(font, shrink), shrink);
+    const DialogUnits units = ShrunkUnits(dialog, full, shrink, pixelRatio, sink);
     return units.X(dialog.rect.cx) <= room.width() && units.Y(dialog.rect.cy) <= room.height();
   };
   if (fits(1.0)) {
@@ -128,7 +115,7 @@ double ShrinkToFit(const res::DialogTemplate& dialog, QSize available, qreal pix
 }  // namespace
 
 ScreenLayout LayoutOnScreen(const res::ResourceModule& module, const res::DialogTemplate& dialog,
-                            QSize available, qreal pixelRatio) {
+                            QSize available, qreal pixelRatio, seam::MessageSink& sink) {
   // A dialog larger than the screen (a large font, a high scale on a small screen) would put its
   // buttons out of reach: its font, and with it every dialog unit, shrinks until the framed
   // dialog fits, down to half its size, or further at a high scale, down to the size its text has
@@ -136,13 +123,13 @@ ScreenLayout LayoutOnScreen(const res::ResourceModule& module, const res::Dialog
   // so that the program shows one text size and a box is never larger than the window it opens
   // from merely for needing less shrinking.
   const double smallest = std::min(0.5, 1.0 / std::max(1.0, pixelRatio));
-  double shrink = ShrinkToFit(dialog, available, pixelRatio, smallest);
+  double shrink = ShrinkToFit(dialog, available, pixelRatio, smallest, sink);
   for (const res::DialogTemplate& each : module.dialogs) {
-    shrink = std::min(shrink, ShrinkToFit(each, available, pixelRatio, smallest));
+    shrink = std::min(shrink, ShrinkToFit(each, available, pixelRatio, smallest, sink));
   }
   const QFont font = DialogFont(dialog);
-  const QFont shrunk = Shrunk(font, shrink);
-  return {shrunk, ShrunkUnits(dialog, UnitsFor(dialog, font, pixelRatio), shrunk, shrink), shrink};
+  const DialogUnits full = UnitsFor(dialog, font, pixelRatio, sink);
+  return {Shrunk(font, shrink), ShrunkUnits(dialog, full, shrink, pixelRatio, sink), shrink};
 }
 
 namespace {
@@ -172,30 +159,47 @@ void PlaceWindow(QWidget* window, seam::MessageSink& sink) {
   window->move(place.x, place.y);
 }
 
-DialogUnits UnitsFor(const res::DialogTemplate& dialog, const QFont& font, qreal pixelRatio) {
-  // Measured in device pixels, as the window system measures a dialog's font: the font at the
-  // screen's scale. At scale 1 these are the logical pixels; at a higher scale a shrunk font's
-  // units may be fractions of a logical pixel, which whole logical pixels would round far up.
-  const double ratio = std::max<double>(1.0, pixelRatio);
-  QFont deviceFont = font;
-  deviceFont.setPointSizeF(font.pointSizeF() * ratio);
-  const QFontMetrics metrics(deviceFont);
-  // The horizontal base unit is the font's average character width, rounded: the 52 letters'
-  // width divided by 26 is twice the average, and (2 x average + 1) / 2 rounds it to the nearest
-  // pixel. The vertical one is the font's height. A dialog unit is a quarter of the first and an
-  // eighth of the second.
-  const QString alphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-  int baseX = (metrics.horizontalAdvance(alphabet) / 26 + 1) / 2;
-  // The desktop's font is not the one the layout was drawn for: widen the units, a device pixel
-  // at a time, until every text fits its control as the text is laid out, in logical pixels.
-  const QFontMetrics logical(font);
-  for (const res::ControlTemplate& control : dialog.controls) {
-    const int needed = NeededWidth(control, logical);
-    if (needed > 0 && control.rect.cx > 0) {
-      while (DialogUnits{baseX / ratio, 1}.X(control.rect.cx) < needed) {
-        ++baseX;
-      }
-    }
+namespace {
+
+// The dialog's font as the window system measures it: in device pixels, the font at the screen's
+// scale, for the average character width; the texts as they are laid out, in logical pixels. At a
+// higher scale a shrunk font's units may then be fractions of a logical pixel, which whole logical
+// pixels would round far up.
+class FontMeasure final : public seam::TextMeasure {
+ public:
+  FontMeasure(const QFont& font, qreal pixelRatio)
+      : m_ratio(std::max<double>(1.0, pixelRatio)), m_logical(font), m_device(DeviceFont(font)) {}
+
+  double AlphabetWidth() const override {
+    return m_device.horizontalAdvance(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
   }
-  return {baseX / ratio, std::max(metrics.height() / ratio, static_cast<double>(logical.height()))};
+  double Height() const override {
+    return std::max(m_device.height() / m_ratio, static_cast<double>(m_logical.height()));
+  }
+  double PixelRatio() const override { return m_ratio; }
+  int Width(std::string_view line) const override {
+    return m_logical.horizontalAdvance(
+        QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+  }
+  int AverageCharWidth() const override { return m_logical.averageCharWidth(); }
+
+ private:
+  QFont DeviceFont(const QFont& font) const {
+    QFont device = font;
+    device.setPointSizeF(font.pointSizeF() * m_ratio);
+    return device;
+  }
+
+  double m_ratio;
+  QFontMetrics m_logical;
+  QFontMetrics m_device;
+};
+
+}  // namespace
+
+DialogUnits UnitsFor(const res::DialogTemplate& dialog, const QFont& font, qreal pixelRatio,
+                     seam::MessageSink& sink) {
+  const seam::BaseUnits base = sink.Units(dialog, FontMeasure(font, pixelRatio));
+  return {base.x, base.y};
 }

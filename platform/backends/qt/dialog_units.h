@@ -23,10 +23,11 @@ struct DialogUnits {
   QRect Rect(const res::Rect& r) const;
 };
 
-// The font a template names, as the desktop provides it, and the base units from its metrics on a
-// screen of the given device pixel ratio, widened where a control's text would not fit.
+// The font a template names, as the desktop provides it, and the base units that `sink` fits to
+// its metrics on a screen of the given device pixel ratio.
 QFont DialogFont(const res::DialogTemplate& dialog);
-DialogUnits UnitsFor(const res::DialogTemplate& dialog, const QFont& font, qreal pixelRatio);
+DialogUnits UnitsFor(const res::DialogTemplate& dialog, const QFont& font, qreal pixelRatio,
+                     seam::MessageSink& sink);
 // What a window manager's frame may add around a dialog: the owner's when it has one, else a
 // title bar and borders as the style draws them.
 QMargins FrameAllowance(const QWidget* owner);
@@ -39,10 +40,10 @@ struct ScreenLayout {
   double shrink;
 };
 // The layout of one of the module's dialogs on a screen with the given available area (logical
-// pixels) and device pixel ratio. Where a dialog of the module would not fit, every one of them
-// shrinks alike, as little as makes them all fit.
+// pixels) and device pixel ratio, its units fitted by `sink`. Where a dialog of the module would
+// not fit, every one of them shrinks alike, as little as makes them all fit.
 ScreenLayout LayoutOnScreen(const res::ResourceModule& module, const res::DialogTemplate& dialog,
-                            QSize available, qreal pixelRatio);
+                            QSize available, qreal pixelRatio, seam::MessageSink& sink);
 // Moves a window about to be shown where the sink decides: asks it with the window's frame, its
 // owner's and its screen's available area.
 void PlaceWindow(QWidget* window, seam::MessageSink& sink);

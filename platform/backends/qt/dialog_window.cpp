@@ -1,6 +1,5 @@
 #include "platform/backends/qt/dialog_window.h"
 
-#include "core/control_ids.h"
 #include "platform/backends/qt/dialog_controls.h"
 #include "platform/backends/qt/dialog_units.h"
 #include "platform/backends/qt/drawn_icon.h"
@@ -10,25 +9,18 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QGroupBox>
-#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
-#include <QStyle>
-#include <QToolButton>
-#include <QWindow>
 #include <algorithm>
-#include <cmath>
-#include <functional>
+#include <optional>
+#include <utility>
 
 // ---- System menu
 
-MenuObject::MenuObject(seam::MessageSink& owner) : sink(owner) {
-  AddItem(seam::kSystemClose, QStringLiteral("&Close\tAlt+F4"));
-}
+MenuObject::MenuObject(seam::MessageSink& owner) : sink(owner) {}
 
 void MenuObject::AddItem(std::uintptr_t id, const QString& text) {
   QAction* action = menu.addAction(text);
@@ -75,8 +67,8 @@ DialogWindow::DialogWindow(const res::ResourceModule& module, const res::DialogT
   const ScreenLayout layout =
       placedOn != nullptr
           ? LayoutOnScreen(module, dialog, placedOn->availableGeometry().size(),
-                           placedOn->devicePixelRatio())
-          : ScreenLayout{DialogFont(dialog), UnitsFor(dialog, DialogFont(dialog), 1.0), 1.0};
+                           placedOn->devicePixelRatio(), sink)
+          : ScreenLayout{DialogFont(dialog), UnitsFor(dialog, DialogFont(dialog), 1.0, sink), 1.0};
   setFont(layout.font);
   m_fontShrink = layout.shrink;
   if ((dialog.style & res::kSystemMenu) != 0) {
@@ -98,7 +90,7 @@ DialogWindow::DialogWindow(const res::ResourceModule& module, const res::DialogT
     // again after, for the boxes and dialogs to come.
     const QFont desktopFont = QApplication::font();
     QApplication::setFont(font());
-    BuildControls(module, dialog, units);
+    BuildControls(dialog, units);
     QApplication::setFont(desktopFont);
   }
   // Alt+Space opens the system menu wherever the focus is, before a focused button could take the
@@ -106,16 +98,18 @@ DialogWindow::DialogWindow(const res::ResourceModule& module, const res::DialogT
   auto* systemMenuKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
   connect(systemMenuKey, &QShortcut::activated, this,
           [this] { ShowSystemMenu(mapToGlobal(QPoint(0, 0)), MenuOpening::Keyboard); });
-  // Alt+F4 is the close command, as the system menu's Close says, with or without a window
-  // manager to provide it: the same path as the manager's close request.
-  auto* closeKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);
-  connect(closeKey, &QShortcut::activated, this,
-          [this] { m_sink.Deliver(seam::message::kSysCommand, seam::kSystemClose, 0); });
+  // The focus moved, by a click, a key or the program: the dialog manager shows which button
+  // Enter presses.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    if (now != nullptr && now->window() == this) {
+      m_sink.Deliver(seam::message::kSetFocus, 0, reinterpret_cast<std::intptr_t>(now));
+    }
+  });
+  installEventFilter(this);
   setFixedSize(client.width(), client.height() + m_clientTop);
 }
 
-void DialogWindow::BuildControls(const res::ResourceModule& module,
-                                 const res::DialogTemplate& dialog, const DialogUnits& units) {
+void DialogWindow::BuildControls(const res::DialogTemplate& dialog, const DialogUnits& units) {
   // Template order is creation order, which is also Qt's tab order.
   for (const res::ControlTemplate& control : dialog.controls) {
     QWidget* widget = nullptr;
@@ -123,9 +117,8 @@ void DialogWindow::BuildControls(const res::ResourceModule& module,
     switch (control.kind) {
       case res::ControlKind::PushButton:
       case res::ControlKind::DefaultPushButton: {
-        auto* button = new DialogButton(text, this);
-        button->setAutoDefault(true);
-        button->setDefault(control.kind == res::ControlKind::DefaultPushButton);
+        auto* button = new QPushButton(text, this);
+        button->setAutoDefault(false);  // the dialog manager says which button is the default
         const int id = control.id;
         connect(button, &QPushButton::clicked, this, [this, id] {
           m_sink.Deliver(seam::message::kCommand,
@@ -136,7 +129,7 @@ void DialogWindow::BuildControls(const res::ResourceModule& module,
         break;
       }
       case res::ControlKind::Edit: {
-        auto* edit = new DialogEdit((control.style & res::kNumber) != 0, this);
+        auto* edit = new DialogEdit(m_sink, this);
         if ((control.style & res::kReadOnly) != 0) {
           // Shown on the window's background, so that it reads as not editable.
           edit->setReadOnly(true);
@@ -161,13 +154,12 @@ void DialogWindow::BuildControls(const res::ResourceModule& module,
       }
       case res::ControlKind::StaticIcon: {
         auto* label = new QLabel(this);
-        if (const res::IconGroup* group = res::Find(module.icons, control.resourceId)) {
+        if (const IconObject* icon = m_sink.Icon(control.resourceId)) {
           // The system's icon size, shrunk with the dialog's font where the dialog had to shrink
           // to fit its screen, in whole device pixels.
           const double ratio = devicePixelRatioF();
-          const int side = static_cast<int>(
-              std::lround(seam::SystemMetric(seam::kMetricIconWidth) * m_fontShrink * ratio));
-          QPixmap pixmap = seam::LoadIconGroup(*group)->icon.pixmap(QSize(side, side), 1.0);
+          const int side = static_cast<int>(std::lround(seam::kIconSize * m_fontShrink * ratio));
+          QPixmap pixmap = icon->icon.pixmap(QSize(side, side), 1.0);
           pixmap.setDevicePixelRatio(ratio);
           label->setPixmap(pixmap);
         }
@@ -203,9 +195,7 @@ void DialogWindow::BuildControls(const res::ResourceModule& module,
     } else {
       widget->setFocusPolicy(Qt::NoFocus);
     }
-    if (tabStop && m_firstTabStop == nullptr) {
-      m_firstTabStop = widget;
-    }
+    widget->installEventFilter(this);
     if (control.id >= 0) {
       m_controls[control.id] = widget;
     }
@@ -239,24 +229,73 @@ void DialogWindow::ShowSystemMenu(const QPoint& globalPos, MenuOpening opening) 
   }
 }
 
-const IconObject* DialogWindow::SetIcon(bool big, const IconObject* icon) {
-  const IconObject*& slot = big ? m_bigIcon : m_smallIcon;
-  const IconObject* previous = slot;
-  slot = icon;
+void DialogWindow::ShowIcons(const IconObject* big, const IconObject* small) {
   std::vector<const res::IconGroup*> groups;  // the big icon's images first
-  for (const IconObject* given : {m_bigIcon, m_smallIcon}) {
+  for (const IconObject* given : {big, small}) {
     if (given != nullptr && std::find(groups.begin(), groups.end(), given->group) == groups.end()) {
       groups.push_back(given->group);
     }
   }
   setWindowIcon(groups.empty() ? QIcon() : QIcon(new DrawnIconEngine(std::move(groups))));
-  return previous;
 }
 
 void DialogWindow::reject() {
-  // Esc: the dialog's Cancel command, through its command table.
-  m_sink.Deliver(seam::message::kCommand, seam::CommandParameter(IDCANCEL, seam::kButtonClicked),
-                 0);
+  // Esc is the dialog manager's, which gives it to the dialog as its Cancel command; Qt's own
+  // ending of the dialog would bypass the dialog's command table.
+}
+
+namespace {
+
+// The dialog manager's keys: what a key press says in the seam's words, or none for a key it has
+// no use for. Shortcut overrides are asked the same, so that Qt's own shortcuts (a button's
+// mnemonic) leave the key to it.
+std::optional<std::pair<unsigned, std::intptr_t>> ManagerKey(const QKeyEvent* event) {
+  const auto modifiers = event->modifiers();
+  std::intptr_t held = 0;
+  held |= (modifiers & Qt::ShiftModifier) != 0 ? seam::kShiftHeld : 0;
+  held |= (modifiers & Qt::ControlModifier) != 0 ? seam::kControlHeld : 0;
+  held |= (modifiers & Qt::AltModifier) != 0 ? seam::kAltHeld : 0;
+  const int key = event->key();
+  switch (key) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      return std::pair{seam::key::kTab, held | (key == Qt::Key_Backtab ? seam::kShiftHeld : 0)};
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return std::pair{seam::key::kEnter, held};
+    case Qt::Key_Escape:
+      return std::pair{seam::key::kEscape, held};
+    case Qt::Key_F1:
+      return std::pair{seam::key::kF1, held};
+    case Qt::Key_F4:
+      return std::pair{seam::key::kF4, held};
+    default:
+      break;
+  }
+  const bool letterOrDigit =
+      (key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9);
+  if (letterOrDigit && (held & seam::kAltHeld) != 0 && (modifiers & Qt::MetaModifier) == 0) {
+    return std::pair{static_cast<unsigned>(key), held};  // Qt's keys are ASCII's upper case
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool DialogWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) {
+    return QDialog::eventFilter(watched, event);
+  }
+  auto* keyEvent = static_cast<QKeyEvent*>(event);
+  const auto key = ManagerKey(keyEvent);
+  if (!key) {
+    return false;
+  }
+  if (event->type() == QEvent::ShortcutOverride) {
+    keyEvent->accept();  // the key comes as a key press, to the dialog manager
+    return true;
+  }
+  return m_sink.Deliver(seam::message::kKeyDown, key->first, key->second) != 0;
 }
 
 void DialogWindow::done(int result) {
@@ -285,10 +324,6 @@ void DialogWindow::keyPressEvent(QKeyEvent* event) {
                        (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
   if (menuKey && !inEdit) {
     ShowSystemMenu(mapToGlobal(QPoint(0, 0)), MenuOpening::Keyboard);
-    return;
-  }
-  if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
-    m_sink.Deliver(seam::message::kHelp, 0, 0);  // as Win32's dialog manager reports F1
     return;
   }
   QDialog::keyPressEvent(event);

@@ -22,11 +22,10 @@ struct IconObject {
 
 struct PaintObject {
   QPainter painter;
-  QWidget* widget;  // the window painted on
 };
 
-// The system menu of a dialog: Close to begin with; the program may append to it. A chosen entry
-// reaches the dialog as WM_SYSCOMMAND with the entry's identifier.
+// The system menu of a dialog, as the class library fills it. A chosen entry reaches the dialog as
+// WM_SYSCOMMAND with the entry's identifier.
 struct MenuObject {
   explicit MenuObject(seam::MessageSink& owner);
   void AddItem(std::uintptr_t id, const QString& text);
@@ -42,17 +41,18 @@ class DialogWindow final : public QDialog {
 
   seam::MessageSink& Sink() { return m_sink; }
   QWidget* Control(int id) const;
-  QWidget* FirstTabStop() const { return m_firstTabStop; }
   MenuObject* SystemMenu() { return m_systemMenu.get(); }
   // How much the template's font was shrunk for the dialog to fit its screen (1 when not).
   double FontShrink() const { return m_fontShrink; }
   enum class MenuOpening { Mouse, Keyboard };
   void ShowSystemMenu(const QPoint& globalPos, MenuOpening opening);
-  // The icons given by WM_SETICON; the window shows both sizes.
-  const IconObject* SetIcon(bool big, const IconObject* icon);
+  // The window's icons; it shows both sizes.
+  void ShowIcons(const IconObject* big, const IconObject* small);
 
   void reject() override;
   void done(int result) override;
+  // Keys reach the dialog manager before the control that has the focus sees them.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -62,15 +62,11 @@ class DialogWindow final : public QDialog {
   void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
-  void BuildControls(const res::ResourceModule& module, const res::DialogTemplate& dialog,
-                     const DialogUnits& units);
+  void BuildControls(const res::DialogTemplate& dialog, const DialogUnits& units);
 
   seam::MessageSink& m_sink;
   std::unique_ptr<MenuObject> m_systemMenu;
   std::map<int, QWidget*> m_controls;
-  QWidget* m_firstTabStop = nullptr;
   double m_fontShrink = 1.0;
   int m_clientTop = 0;  // the height of a title bar drawn by the dialog itself
-  const IconObject* m_bigIcon = nullptr;
-  const IconObject* m_smallIcon = nullptr;
 };

@@ -1,28 +1,30 @@
-// The backend in a web page (WebAssembly): the seam's operations on the dialogs that
-// library_page.js builds as DOM elements. The page turns what the user does into messages in one
+// The backend in a web page (WebAssembly): the seam's hooks on the dialogs that the page
+// (page/*.js) builds as DOM elements. The page turns what the user does into messages in one
 // queue; the modal loops here take them one at a time, suspended in between by ASYNCIFY, and
 // deliver them to the dialogs' sinks.
 //
-// Passed to the page: the controls, their texts, focus and selection, the icons (the favicon and
-// the caption's icon), the warning box. Emulated here or in the page: the dialog manager's keys
-// (Tab, Enter, Esc, mnemonics), the digits-only edits, dialog units and the scaling to the
-// viewport, the system menu, the modal loop and the default processing of the close command and
-// of the icons. Where a window opens is the class library's (MessageSink::Place).
+// Implements, passed to the page: windows and controls, their texts, focus and selection, the
+// default button's look, the system menu, the icons (the favicon and the caption's icon), the
+// warning box, the page font's measures for dialog units, and the scaling to the viewport.
+// Here: the modal loop; a typed character goes in when the dialog manager lets it.
+// Hands to the class library's dialog manager: the keys it acts on, typed characters and focus
+// changes, as the page posts them. Leaves to the class library: where a window opens, the dialog
+// units, the default processing; painting (the page paints) and the minimised state (a page's
+// dialog is never minimised). NativeDialogManager: none.
+#include <cmath>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "core/control_ids.h"
 #include "platform/backends/web/page.h"
 #include "platform/seam/seam.h"
+#include "res/mnemonic.h"
 
 struct IconObject {
   int page = 0;
 };
-
-struct PaintObject {};
 
 struct MenuObject {
   WindowObject* window;
@@ -32,11 +34,10 @@ struct WindowObject {
   int page = 0;                    // the window's or the control's identifier in the page
   WindowObject* dialog = nullptr;  // a control's dialog; the dialog itself for a dialog
   seam::MessageSink* sink = nullptr;
+  const res::DialogTemplate* built = nullptr;  // a dialog's template
   bool ended = false;
   std::map<int, std::unique_ptr<WindowObject>> controls;
-  WindowObject* firstTabStop = nullptr;
   MenuObject menu{this};
-  const IconObject* icons[2] = {nullptr, nullptr};  // small, big
 };
 
 namespace {
@@ -71,16 +72,75 @@ Message NextMessage() {
   return next;
 }
 
-// Hands one message to the dialog it is for; one for a window that has gone is dropped.
+WindowObject* ControlOf(int page) {
+  const auto it = g_controls.find(page);
+  return it != g_controls.end() ? it->second : nullptr;
+}
+
+// A code point as UTF-8.
+std::string Utf8(char32_t c) {
+  std::string out;
+  const auto byte = [&out](char32_t value) { out += static_cast<char>(value); };
+  if (c < 0x80) {
+    byte(c);
+  } else if (c < 0x800) {
+    byte(0xC0 | (c >> 6));
+    byte(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    byte(0xE0 | (c >> 12));
+    byte(0x80 | ((c >> 6) & 0x3F));
+    byte(0x80 | (c & 0x3F));
+  } else {
+    byte(0xF0 | (c >> 18));
+    byte(0x80 | ((c >> 12) & 0x3F));
+    byte(0x80 | ((c >> 6) & 0x3F));
+    byte(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+// Hands one message to the dialog it is for; one for a window that has gone is dropped. The page
+// names controls by their identifiers, which become their handles; a typed character goes in
+// where the dialog lets it.
 void Dispatch(const Message& m) {
   const auto it = g_windows.find(m.window);
   if (it == g_windows.end() || it->second->sink == nullptr) {
     return;
   }
-  it->second->sink->Deliver(static_cast<unsigned>(m.message),
-                            static_cast<std::uintptr_t>(static_cast<std::uint32_t>(m.wParam)),
-                            m.lParam);
+  const auto message = static_cast<unsigned>(m.message);
+  const auto wParam = static_cast<std::uintptr_t>(static_cast<std::uint32_t>(m.wParam));
+  std::intptr_t lParam = m.lParam;
+  if (message == seam::message::kSetFocus) {
+    lParam = reinterpret_cast<std::intptr_t>(ControlOf(m.lParam));
+  }
+  const std::intptr_t result = it->second->sink->Deliver(message, wParam, lParam);
+  if (message == seam::message::kChar && result != 0 && ControlOf(m.lParam) != nullptr) {
+    const std::string typed = Utf8(static_cast<char32_t>(wParam));
+    qm_insert_text(m.lParam, typed.data(), Length(typed));
+  }
 }
+
+// The page font of a dialog, as the program fits its units to it: the alphabet's width, and each
+// line with a pixel to spare, since the page lays text out in fractions of a pixel.
+class PageMeasure final : public seam::TextMeasure {
+ public:
+  explicit PageMeasure(int page) : m_page(page) {}
+  double AlphabetWidth() const override {
+    constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    return qm_text_width(m_page, kAlphabet.data(), Length(kAlphabet));
+  }
+  double Height() const override { return qm_font_height(m_page); }
+  double PixelRatio() const override { return 1.0; }
+  int Width(std::string_view line) const override {
+    return static_cast<int>(std::ceil(qm_text_width(m_page, line.data(), Length(line)))) + 1;
+  }
+  int AverageCharWidth() const override {
+    return static_cast<int>(std::lround(AlphabetWidth() / 52.0));
+  }
+
+ private:
+  int m_page;
+};
 
 seam::Rect RectAt(const std::int32_t* values) {
   return {values[0], values[1], values[2], values[3]};
@@ -88,9 +148,9 @@ seam::Rect RectAt(const std::int32_t* values) {
 
 // Shows a laid-out window where `placer` (the window's own dialog, or a box's owner) says, or
 // where the page would put it.
-void ShowPlaced(int page, seam::MessageSink* placer) {
+void ShowPlaced(int page, seam::MessageSink* placer, seam::BaseUnits units = {}) {
   std::int32_t values[13] = {};
-  qm_prepare_window(page, values);
+  qm_prepare_window(page, units.x, units.y, values);
   seam::PlacementQuery query;
   query.frame = RectAt(values);
   if (values[4] != 0) {
@@ -104,11 +164,15 @@ void ShowPlaced(int page, seam::MessageSink* placer) {
 
 }  // namespace
 
-namespace seam {
+namespace {
+
+using seam::kSystemClose;
+using seam::MessageSink;
+namespace message = seam::message;
 
 bool Start(int, char**) {
-  qm_start(message::kClose, message::kHelp, message::kCommand, message::kSysCommand, kSystemClose,
-           kBoxEnded, IDCANCEL);
+  qm_start(message::kCommand, message::kSysCommand, kSystemClose, kBoxEnded, message::kKeyDown,
+           message::kChar, message::kSetFocus);
   return true;
 }
 
@@ -116,43 +180,33 @@ void Stop() {
   qm_program_ended();
 }
 
-int RunMessageLoop() {
-  // Modeless windows would run here until the last has gone; the program has none when it gets
-  // here, so the loop ends at once, as it would on the other systems.
-  return 0;
-}
-
-WindowObject* CreateDialogWindow(const res::ResourceModule& module,
-                                 const res::DialogTemplate& dialog, WindowObject* owner,
-                                 MessageSink& sink) {
+WindowObject* CreateDialogWindow(const res::ResourceModule&, const res::DialogTemplate& dialog,
+                                 WindowObject* owner, MessageSink& sink) {
   auto* window = new WindowObject;
   window->dialog = window;
   window->sink = &sink;
+  window->built = &dialog;
   window->page =
       qm_create_dialog(dialog.caption.data(), Length(dialog.caption), dialog.rect.cx,
                        dialog.rect.cy, dialog.font.pointSize, owner != nullptr ? owner->page : 0,
                        (dialog.style & res::kSystemMenu) != 0 ? 1 : 0);
   g_windows[window->page] = window;
-  if ((dialog.style & res::kSystemMenu) != 0) {
-    constexpr std::string_view kClose = "&Close\tAlt+F4";
-    qm_append_menu_item(window->page, kSystemClose, kClose.data(), Length(kClose));
-  }
   for (const res::ControlTemplate& control : dialog.controls) {
     int icon = 0;
     if (control.kind == res::ControlKind::StaticIcon) {
-      if (const res::IconGroup* group = res::Find(module.icons, control.resourceId)) {
-        icon = LoadIconGroup(*group)->page;
+      if (const IconObject* shown = sink.Icon(control.resourceId)) {
+        icon = shown->page;
       }
     }
     auto object = std::make_unique<WindowObject>();
     object->dialog = window;
+    const res::MarkedText shown =
+        res::ReadMarks(control.text, (control.style & res::kNoPrefix) != 0);
     object->page = qm_add_control(
-        window->page, control.id, static_cast<int>(control.kind), control.text.data(),
-        Length(control.text), control.rect.x, control.rect.y, control.rect.cx, control.rect.cy,
-        FlagsOf(control), control.accessibleName.data(), Length(control.accessibleName), icon);
-    if ((control.style & res::kTabStop) != 0 && window->firstTabStop == nullptr) {
-      window->firstTabStop = object.get();
-    }
+        window->page, control.id, static_cast<int>(control.kind), shown.shown.data(),
+        Length(shown.shown), shown.mnemonicAt ? static_cast<int>(*shown.mnemonicAt) : -1,
+        control.rect.x, control.rect.y, control.rect.cx, control.rect.cy, FlagsOf(control),
+        control.accessibleName.data(), Length(control.accessibleName), icon);
     g_controls[object->page] = object.get();
     // Controls without an identifier are kept under the page's, so that none is lost.
     const int key = control.id >= 0 ? control.id : -object->page;
@@ -171,12 +225,13 @@ void DestroyDialogWindow(WindowObject* window) {
 }
 
 void ShowDialogWindow(WindowObject* window) {
-  ShowPlaced(window->page, window->sink);
+  ShowPlaced(window->page, window->sink,
+             window->sink->Units(*window->built, PageMeasure(window->page)));
 }
 
 void RunModalLoop(WindowObject* window) {
   window->ended = false;
-  ShowPlaced(window->page, window->sink);
+  ShowDialogWindow(window);
   while (!window->ended) {
     Dispatch(NextMessage());
   }
@@ -190,36 +245,9 @@ void ActivateWindow(WindowObject* window) {
   qm_activate_window(window->page);
 }
 
-std::intptr_t DefaultProcessing(WindowObject* window, unsigned message, std::uintptr_t wParam,
-                                std::intptr_t lParam) {
-  switch (message) {
-    case message::kSetIcon: {
-      const bool big = wParam == kIconBig;
-      const IconObject* previous = window->icons[big ? 1 : 0];
-      const auto* icon = reinterpret_cast<const IconObject*>(lParam);
-      window->icons[big ? 1 : 0] = icon;
-      qm_set_window_icon(window->page, big ? 1 : 0, icon != nullptr ? icon->page : 0);
-      return reinterpret_cast<std::intptr_t>(previous);
-    }
-    case message::kIconEraseBackground:
-      return 1;
-    case message::kSysCommand:
-      if ((wParam & kSystemCommandMask) == kSystemClose) {
-        return window->sink->Deliver(message::kClose, 0, 0);
-      }
-      return 0;
-    default:
-      return 0;  // the page paints the windows itself
-  }
-}
-
 WindowObject* Control(WindowObject* window, int id) {
   const auto it = window->controls.find(id);
   return it != window->controls.end() ? it->second.get() : nullptr;
-}
-
-WindowObject* FirstTabStop(WindowObject* window) {
-  return window->firstTabStop;
 }
 
 std::string ControlText(WindowObject* control) {
@@ -251,12 +279,8 @@ void SelectAll(WindowObject* control) {
   qm_select_all(control->page);
 }
 
-bool IsMinimised(WindowObject*) {
-  return false;  // a page's dialog is never minimised
-}
-
-Size ClientSize(WindowObject*) {
-  return {};
+void ShowAsDefault(WindowObject* button, bool isDefault) {
+  qm_show_as_default(button->page, isDefault ? 1 : 0);
 }
 
 void ShowWarning(WindowObject* owner, std::string_view caption, std::string_view text) {
@@ -269,57 +293,64 @@ void ShowWarning(WindowObject* owner, std::string_view caption, std::string_view
   qm_destroy_window(box);
 }
 
-std::optional<std::string> LoadStringResource(const res::ResourceModule& module, int id) {
-  return res::StringText(module, id);
-}
-
 MenuObject* SystemMenu(WindowObject* window) {
   return &window->menu;
 }
 
 void AppendSeparator(MenuObject* menu) {
-  qm_append_menu_item(menu->window->page, 0, nullptr, 0);
+  qm_append_menu_item(menu->window->page, 0, nullptr, 0, -1, 0);
 }
 
 void AppendItem(MenuObject* menu, std::uintptr_t id, std::string_view text) {
-  qm_append_menu_item(menu->window->page, static_cast<std::uint32_t>(id), text.data(),
-                      Length(text));
+  const res::MarkedText shown = res::ReadMarks(text);
+  qm_append_menu_item(menu->window->page, static_cast<std::uint32_t>(id), shown.shown.data(),
+                      Length(shown.shown),
+                      shown.mnemonicAt ? static_cast<int>(*shown.mnemonicAt) : -1,
+                      shown.mnemonic ? *shown.mnemonic : 0);
 }
 
 const IconObject* LoadIconGroup(const res::IconGroup& group) {
-  static std::map<const res::IconGroup*, IconObject> loaded;
-  const auto [it, added] = loaded.try_emplace(&group);
-  if (added) {
-    std::vector<int> widths;
-    std::vector<const char* const*> lines;
-    for (const res::IconImage& image : group.images) {
-      widths.push_back(image.width);
-      lines.push_back(image.xpm);
-    }
-    it->second.page = qm_load_icon(static_cast<int>(widths.size()), widths.data(), lines.data());
+  std::vector<int> widths;
+  std::vector<const char* const*> lines;
+  for (const res::IconImage& image : group.images) {
+    widths.push_back(image.width);
+    lines.push_back(image.xpm);
   }
-  return &it->second;
+  // Kept by the class library.
+  return new IconObject{qm_load_icon(static_cast<int>(widths.size()), widths.data(), lines.data())};
 }
 
-int SystemMetric(int index) {
-  switch (index) {
-    case kMetricIconWidth:
-    case kMetricIconHeight:
-      return 32;
-    default:
-      return 0;
-  }
+void ShowIcons(WindowObject* window, const IconObject* big, const IconObject* small) {
+  qm_set_window_icon(window->page, 1, big != nullptr ? big->page : 0);
+  qm_set_window_icon(window->page, 0, small != nullptr ? small->page : 0);
 }
 
-PaintObject* BeginPaint(WindowObject*) {
-  static PaintObject paint;
-  return &paint;
-}
+// The table, named here so that its names are this file's functions, not the seam's calls.
+constexpr seam::Backend kWeb = {
+    .createDialogWindow = CreateDialogWindow,
+    .destroyDialogWindow = DestroyDialogWindow,
+    .showDialogWindow = ShowDialogWindow,
+    .runModalLoop = RunModalLoop,
+    .endModalLoop = EndModalLoop,
+    .control = Control,
+    .controlText = ControlText,
+    .setControlText = SetControlText,
+    .focusedControl = FocusedControl,
+    .focus = Focus,
+    .wholeTextSelected = WholeTextSelected,
+    .selectAll = SelectAll,
+    .showWarning = ShowWarning,
+    .systemMenu = SystemMenu,
+    .appendSeparator = AppendSeparator,
+    .appendItem = AppendItem,
+    .loadIconGroup = LoadIconGroup,
+    .start = Start,
+    .stop = Stop,
+    .activateWindow = ActivateWindow,
+    .showAsDefault = ShowAsDefault,
+    .showIcons = ShowIcons,
+};
 
-void EndPaint(WindowObject*, PaintObject*) {}
+}  // namespace
 
-bool DrawIcon(PaintObject*, int, int, const IconObject*) {
-  return false;  // never minimised, the page never paints an icon in a window
-}
-
-}  // namespace seam
+const seam::Backend seam::kBackend = kWeb;

@@ -1,4 +1,4 @@
-// The page's side of the web backend as the C++ side calls it: the functions of library_page.js.
+// The page's side of the web backend as the C++ side calls it: the functions of page/*.js.
 // Windows, controls and icons are named there by integer identifiers. Private to the web backend.
 #pragma once
 
@@ -10,8 +10,8 @@ inline constexpr unsigned kBoxEnded = 0x8001;
 extern "C" {
 
 // Sets the page up, with the numbers of the messages and commands it posts.
-void qm_start(unsigned close, unsigned help, unsigned command, unsigned sysCommand,
-              unsigned systemClose, unsigned boxEnded, int idCancel);
+void qm_start(unsigned command, unsigned sysCommand, unsigned systemClose, unsigned boxEnded,
+              unsigned keyDown, unsigned character, unsigned setFocus);
 // Waits for the next message of the page's queue; the one asynchronous import, through which
 // ASYNCIFY suspends the program. qm_take_message then gives it as window, message, wParam,
 // lParam.
@@ -29,11 +29,14 @@ enum : int {
   kControlCentred = 16,
   kControlBorder = 32,
 };
-int qm_add_control(int window, int id, int kind, const char* text, int textLength, int x, int y,
-                   int cx, int cy, int flags, const char* name, int nameLength, int icon);
-// Lays a window out unseen and writes where the system would open it: its frame (left, top, right,
-// bottom), whether it has an owner on show and the owner's frame, and the free area.
-void qm_prepare_window(int window, std::int32_t* placement);
+// A control's text comes as it shows, with where its mnemonic starts (-1 for none).
+int qm_add_control(int window, int id, int kind, const char* text, int textLength, int mnemonicAt,
+                   int x, int y, int cx, int cy, int flags, const char* name, int nameLength,
+                   int icon);
+// Lays a window out unseen in the given base units (none for a box) and writes where the system
+// would open it: its frame (left, top, right, bottom), whether it has an owner on show and the
+// owner's frame, and the free area.
+void qm_prepare_window(int window, double baseX, double baseY, std::int32_t* placement);
 void qm_show_window(int window, int x, int y);
 void qm_destroy_window(int window);
 void qm_activate_window(int window);
@@ -45,9 +48,17 @@ int qm_focused_control(int window);  // 0 for none
 void qm_focus(int control);
 int qm_whole_text_selected(int control);
 void qm_select_all(int control);
+void qm_insert_text(int control, const char* text, int length);
+void qm_show_as_default(int button, int isDefault);
 
-// A null text appends a separator.
-void qm_append_menu_item(int window, std::uint32_t id, const char* text, int length);
+// The page font of a window: a text's width and the font's height, in CSS pixels.
+double qm_text_width(int window, const char* text, int length);
+double qm_font_height(int window);
+
+// A null text appends a separator; an item's text comes as it shows, with where its mnemonic
+// starts (-1 for none) and its letter (0 for none).
+void qm_append_menu_item(int window, std::uint32_t id, const char* text, int length, int mnemonicAt,
+                         int letter);
 
 // An icon from `count` XPM images: their widths, and each one's lines.
 int qm_load_icon(int count, const int* widths, const char* const* const* lines);

@@ -1,13 +1,16 @@
-// The backend on Win32 itself (USER32, COMCTL32): the operations of the seam on real dialogs built
-// by the dialog manager from the templates embedded in the program. Each dialog's window procedure
-// is replaced by one that hands every message to the class library's sink; what the sink leaves to
-// the system goes to the dialog class's own procedure.
+// The backend on Win32 itself (USER32, COMCTL32): the seam's hooks on real dialogs built by the
+// system's dialog manager from the templates embedded in the program. Each dialog's window
+// procedure is replaced by one that hands every message to the class library's sink; what the sink
+// leaves to the system goes to the dialog class's own procedure.
 //
-// Passed to the system: every operation. The keyboard interface (Enter, Esc, Tab, mnemonics),
-// painting, the system menu, the message box, the program's resources (templates, strings, icons)
-// and the default processing of messages are the system's own. Emulated: nothing; the backend
-// only moves windows where the class library places them, and reads strings of a module other
-// than the program's from its tables.
+// Implements, passed to the system: every hook but three, and nativeDialogManager, since the
+// system has a dialog manager of its own: the keyboard interface (Enter, Esc, Tab, mnemonics, the
+// number style), the default button, the system menu's own items, the icons a window shows and the
+// default processing of messages are the system's, and the class library's dialog manager stays
+// out of the way. Painting, the message box and the program's resources (templates, icons) are the
+// system's too. Leaves: showAsDefault, showIcons and eraseBackground, which only the class
+// library's dialog manager calls. The backend itself only moves windows where the class library
+// places them.
 #include "platform/backends/win32/win32_handles.h"  // windows.h, which the other system headers need first
 
 #include <commctrl.h>
@@ -30,6 +33,11 @@ static_assert(seam::message::kHelp == WM_HELP);
 static_assert(seam::message::kSetIcon == WM_SETICON);
 static_assert(seam::message::kCommand == WM_COMMAND);
 static_assert(seam::message::kSysCommand == WM_SYSCOMMAND);
+static_assert(seam::message::kSetFocus == WM_SETFOCUS);
+static_assert(seam::message::kKeyDown == WM_KEYDOWN && seam::message::kChar == WM_CHAR);
+static_assert(seam::key::kTab == VK_TAB && seam::key::kEnter == VK_RETURN &&
+              seam::key::kEscape == VK_ESCAPE && seam::key::kBackspace == VK_BACK &&
+              seam::key::kF1 == VK_F1 && seam::key::kF4 == VK_F4);
 static_assert(seam::kButtonClicked == BN_CLICKED);
 static_assert(seam::kSystemClose == SC_CLOSE);
 static_assert(seam::kIconSmall == ICON_SMALL && seam::kIconBig == ICON_BIG);
@@ -410,32 +418,18 @@ LRESULT CALLBACK PlaceBoxHook(int code, WPARAM wParam, LPARAM lParam) {
   return CallNextHookEx(g_boxHook, code, wParam, lParam);
 }
 
-// The program's own resources are those embedded in the executable; other modules' (tests may
-// point the class library at them) are read from their tables where the system need not build
-// anything from them.
+// The program's own resources are those embedded in the executable; the system builds dialogs
+// from those alone.
 bool IsProgramModule(const res::ResourceModule& module) {
   return &module == &res::ProgramResources();
 }
 
-}  // namespace
-
-namespace seam {
+using seam::MessageSink;
 
 bool Start(int, char**) {
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
   return true;
-}
-
-void Stop() {}
-
-int RunMessageLoop() {
-  MSG msg;
-  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-  return static_cast<int>(msg.wParam);
 }
 
 WindowObject* CreateDialogWindow(const res::ResourceModule& module,
@@ -531,8 +525,8 @@ void ActivateWindow(WindowObject* window) {
   SetActiveWindow(NativeOf(window));
 }
 
-std::intptr_t DefaultProcessing(WindowObject* window, unsigned message, std::uintptr_t wParam,
-                                std::intptr_t lParam) {
+std::intptr_t SystemDefault(WindowObject* window, unsigned message, std::uintptr_t wParam,
+                            std::intptr_t lParam) {
   HWND native = NativeOf(window);
   if (const Dialog* dialog = DialogOf(native)) {
     return CallWindowProcW(dialog->original, native, message, wParam, lParam);
@@ -542,17 +536,6 @@ std::intptr_t DefaultProcessing(WindowObject* window, unsigned message, std::uin
 
 WindowObject* Control(WindowObject* window, int id) {
   return HandleOf(GetDlgItem(NativeOf(window), id));
-}
-
-WindowObject* FirstTabStop(WindowObject* window) {
-  // Children are in template order.
-  for (HWND child = GetWindow(NativeOf(window), GW_CHILD); child != nullptr;
-       child = GetWindow(child, GW_HWNDNEXT)) {
-    if ((GetWindowLongPtrW(child, GWL_STYLE) & WS_TABSTOP) != 0) {
-      return HandleOf(child);
-    }
-  }
-  return nullptr;
 }
 
 std::string ControlText(WindowObject* control) {
@@ -606,7 +589,7 @@ bool IsMinimised(WindowObject* window) {
   return IsIconic(NativeOf(window)) != FALSE;
 }
 
-Size ClientSize(WindowObject* window) {
+seam::Size ClientSize(WindowObject* window) {
   RECT rect{};
   GetClientRect(NativeOf(window), &rect);
   return {rect.right - rect.left, rect.bottom - rect.top};
@@ -624,20 +607,6 @@ void ShowWarning(WindowObject* owner, std::string_view caption, std::string_view
     g_boxHook = nullptr;
   }
   g_boxPlacer = nullptr;
-}
-
-std::optional<std::string> LoadStringResource(const res::ResourceModule& module, int id) {
-  if (!IsProgramModule(module)) {
-    return res::StringText(module, id);
-  }
-  // With no buffer, LoadStringW gives the resource's own characters, which are not terminated.
-  const wchar_t* characters = nullptr;
-  const int length =
-      LoadStringW(ProgramModule(), static_cast<UINT>(id), reinterpret_cast<LPWSTR>(&characters), 0);
-  if (length <= 0 || characters == nullptr) {
-    return std::nullopt;
-  }
-  return Utf8(std::wstring_view(characters, static_cast<std::size_t>(length)));
 }
 
 MenuObject* SystemMenu(WindowObject* window) {
@@ -682,4 +651,36 @@ bool DrawIcon(PaintObject* paint, int x, int y, const IconObject* icon) {
   return ::DrawIcon(NativeOf(paint), x, y, NativeOf(icon)) != FALSE;
 }
 
-}  // namespace seam
+// The table, named here so that its names are this file's functions, not the seam's calls.
+constexpr seam::Backend kWin32 = {
+    .createDialogWindow = CreateDialogWindow,
+    .destroyDialogWindow = DestroyDialogWindow,
+    .showDialogWindow = ShowDialogWindow,
+    .runModalLoop = RunModalLoop,
+    .endModalLoop = EndModalLoop,
+    .control = Control,
+    .controlText = ControlText,
+    .setControlText = SetControlText,
+    .focusedControl = FocusedControl,
+    .focus = Focus,
+    .wholeTextSelected = WholeTextSelected,
+    .selectAll = SelectAll,
+    .showWarning = ShowWarning,
+    .systemMenu = SystemMenu,
+    .appendSeparator = AppendSeparator,
+    .appendItem = AppendItem,
+    .loadIconGroup = LoadIconGroup,
+    .start = Start,
+    .nativeDialogManager = SystemDefault,
+    .activateWindow = ActivateWindow,
+    .systemMetric = SystemMetric,
+    .isMinimised = IsMinimised,
+    .clientSize = ClientSize,
+    .beginPaint = BeginPaint,
+    .endPaint = EndPaint,
+    .drawIcon = DrawIcon,
+};
+
+}  // namespace
+
+const seam::Backend seam::kBackend = kWin32;

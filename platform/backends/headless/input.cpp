@@ -1,0 +1,133 @@
+// The headless backend's input: what a test's keyboard and mouse give the active window, handed to
+// the dialog as the raw keys, characters and focus changes a window system reports. What a key or
+// character does is the dialog manager's; an edit's own editing (typing, backspace) is here.
+#include "platform/backends/headless/headless.h"
+
+namespace {
+
+WindowObject* FocusedEdit() {
+  WindowObject* active = headless::ActiveWindow();
+  WindowObject* focus = active != nullptr ? active->focus : nullptr;
+  return focus != nullptr && focus->IsEdit() && (focus->style & res::kReadOnly) == 0 ? focus
+                                                                                     : nullptr;
+}
+
+void ReplaceSelection(WindowObject* edit, std::string_view with) {
+  const auto start = static_cast<std::size_t>(std::min(edit->selectionStart, edit->selectionEnd));
+  const auto end = static_cast<std::size_t>(std::max(edit->selectionStart, edit->selectionEnd));
+  edit->text.replace(start, end - start, with);
+  edit->selectionStart = edit->selectionEnd = static_cast<int>(start + with.size());
+}
+
+bool IsContinuation(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0U) == 0x80U;
+}
+
+void Backspace(WindowObject* edit) {
+  if (edit->selectionStart == edit->selectionEnd && edit->selectionEnd > 0) {
+    auto start = static_cast<std::size_t>(edit->selectionEnd) - 1;
+    while (start > 0 && IsContinuation(edit->text[start])) {
+      --start;
+    }
+    edit->selectionStart = static_cast<int>(start);
+  }
+  ReplaceSelection(edit, "");
+}
+
+char32_t CodePoint(std::string_view utf8) {
+  const auto lead = static_cast<unsigned char>(utf8[0]);
+  const int extra = utf8.size() == 1 ? 0 : static_cast<int>(utf8.size()) - 1;
+  char32_t value = extra == 0 ? lead : (lead & (0x3FU >> extra));
+  for (std::size_t i = 1; i < utf8.size(); ++i) {
+    value = (value << 6) | (static_cast<unsigned char>(utf8[i]) & 0x3FU);
+  }
+  return value;
+}
+
+}  // namespace
+
+namespace headless {
+
+void PressKey(unsigned key, std::intptr_t modifiers) {
+  WindowObject* dialog = ActiveWindow();
+  if (dialog == nullptr || !dialog->enabled) {
+    return;
+  }
+  if (Deliver(dialog, seam::message::kKeyDown, key, modifiers) == 0 &&
+      key == seam::key::kBackspace) {
+    if (WindowObject* edit = FocusedEdit()) {
+      Backspace(edit);
+    }
+  }
+}
+
+void PressMnemonic(char letter) {
+  PressKey(static_cast<unsigned>(letter >= 'a' && letter <= 'z' ? letter - 'a' + 'A' : letter),
+           seam::kAltHeld);
+}
+
+void TypeText(std::string_view text) {
+  // One character at a time, as the keyboard sends them; each judged alone.
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t length = 1;
+    while (at + length < text.size() && IsContinuation(text[at + length])) {
+      ++length;
+    }
+    const std::string_view character = text.substr(at, length);
+    at += length;
+    if (character == "\b") {
+      PressKey(seam::key::kBackspace);
+      continue;
+    }
+    WindowObject* edit = FocusedEdit();
+    if (edit != nullptr &&
+        Deliver(edit->parent, seam::message::kChar, CodePoint(character), 0) != 0) {
+      ReplaceSelection(edit, character);
+    }
+  }
+}
+
+void Paste(std::string_view text) {
+  if (WindowObject* edit = FocusedEdit()) {
+    ReplaceSelection(edit, text);
+  }
+}
+
+void Focus(WindowObject* control) {
+  MoveFocus(control, true);
+}
+
+void Click(WindowObject* control) {
+  if (!control->enabled || !control->parent->enabled) {
+    return;
+  }
+  const bool button = control->kind == res::ControlKind::PushButton ||
+                      control->kind == res::ControlKind::DefaultPushButton;
+  if (button || control->IsEdit()) {
+    MoveFocus(control, false);
+  }
+  if (button) {
+    Deliver(control->parent, seam::message::kCommand,
+            seam::CommandParameter(static_cast<unsigned>(control->id), seam::kButtonClicked), 0);
+  }
+}
+
+void ChooseMenuItem(WindowObject* window, std::uintptr_t id) {
+  Deliver(window, seam::message::kSysCommand, id, 0);
+}
+
+void SetMinimised(WindowObject* window, bool minimised) {
+  window->minimised = minimised;
+}
+
+void SetClientSize(WindowObject* window, seam::Size size) {
+  window->client = size;
+}
+
+std::optional<PaintObject> Paint(WindowObject* window) {
+  window->lastPaint.reset();
+  Deliver(window, seam::message::kPaint, 0, 0);
+  return window->lastPaint;
+}
+
+}  // namespace headless
