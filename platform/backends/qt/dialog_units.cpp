@@ -88,11 +88,11 @@ DialogUnits ShrunkUnits(const res::DialogTemplate& dialog, const DialogUnits& fu
   return {base.x, base.y};
 }
 
-// How much one dialog must shrink for its frame to fit the available area: not at all where it
-// fits, else as little as fits (to a ten-thousandth), down to `smallest`.
-double ShrinkToFit(const res::DialogTemplate& dialog, QSize available, qreal pixelRatio,
-                   double smallest, seam::MessageSink& sink) {
-  const DialogUnits full = UnitsFor(dialog, DialogFont(dialog), pixelRatio, sink);
+// How much one dialog, whose units in its full font are given, must shrink for its frame to fit
+// the available area: not at all where it fits, else as little as fits (to a ten-thousandth), down
+// to `smallest`.
+double ShrinkToFit(const res::DialogTemplate& dialog, const DialogUnits& full, QSize available,
+                   qreal pixelRatio, double smallest, seam::MessageSink& sink) {
   const QSize room = available.shrunkBy(FrameAllowance(nullptr));
   const auto fits = [&](double shrink) {
     const DialogUnits units = ShrunkUnits(dialog, full, shrink, pixelRatio, sink);
@@ -123,13 +123,20 @@ ScreenLayout LayoutOnScreen(const res::ResourceModule& module, const res::Dialog
   // so that the program shows one text size and a box is never larger than the window it opens
   // from merely for needing less shrinking.
   const double smallest = std::min(0.5, 1.0 / std::max(1.0, pixelRatio));
-  double shrink = ShrinkToFit(dialog, available, pixelRatio, smallest, sink);
+  // Each dialog's texts are measured once, in its full font.
+  const auto fullUnits = [&](const res::DialogTemplate& each) {
+    return UnitsFor(each, DialogFont(each), pixelRatio, sink);
+  };
+  const DialogUnits full = fullUnits(dialog);
+  double shrink = ShrinkToFit(dialog, full, available, pixelRatio, smallest, sink);
   for (const res::DialogTemplate& each : module.dialogs) {
-    shrink = std::min(shrink, ShrinkToFit(each, available, pixelRatio, smallest, sink));
+    if (&each != &dialog) {
+      shrink = std::min(shrink,
+                        ShrinkToFit(each, fullUnits(each), available, pixelRatio, smallest, sink));
+    }
   }
-  const QFont font = DialogFont(dialog);
-  const DialogUnits full = UnitsFor(dialog, font, pixelRatio, sink);
-  return {Shrunk(font, shrink), ShrunkUnits(dialog, full, shrink, pixelRatio, sink), shrink};
+  return {Shrunk(DialogFont(dialog), shrink), ShrunkUnits(dialog, full, shrink, pixelRatio, sink),
+          shrink};
 }
 
 namespace {
