@@ -41,35 +41,79 @@ QMargins FrameAllowance(const QWidget* owner) {
 
 namespace {
 
-// The measures of a dialog's font shrunk for the dialog to fit its screen, for fitting its units:
-// the texts as they are laid out in the shrunk font; the base units to start from those of the
-// full font made smaller alike, and never shorter than the shrunk font's line measured to a
-// fraction of a pixel; and pixels of a sixty-fourth of a device pixel, so that the units widen by
-// fractions of a pixel where a text needs it and the dialog's size follows the shrink smoothly,
-// not in steps of a whole pixel per base unit.
-class ShrunkMeasure final : public seam::TextMeasure {
+// A font's texts as they are laid out, in logical pixels: what every measure of a dialog's font
+// reports alike.
+class LaidOutMeasure : public seam::TextMeasure {
  public:
-  ShrunkMeasure(const QFont& shrunk, const DialogUnits& full, double shrink, qreal pixelRatio)
-      : m_ratio(std::max<double>(1.0, pixelRatio) * kFine),
-        m_baseX(full.baseX * shrink),
-        m_height(std::max(full.baseY * shrink, QFontMetricsF(shrunk).height())),
-        m_logical(shrunk) {}
-
-  double AlphabetWidth() const override { return m_baseX * m_ratio * 52; }
-  double Height() const override { return m_height; }
-  double PixelRatio() const override { return m_ratio; }
   int Width(std::string_view line) const override {
     return m_logical.horizontalAdvance(
         QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
   }
   int AverageCharWidth() const override { return m_logical.averageCharWidth(); }
 
+ protected:
+  explicit LaidOutMeasure(const QFont& font) : m_logical(font) {}
+  ~LaidOutMeasure() = default;
+  const QFontMetrics& Logical() const { return m_logical; }
+
+ private:
+  QFontMetrics m_logical;
+};
+
+// The dialog's font as the window system measures it: in device pixels, the font at the screen's
+// scale, for the average character width; the texts as they are laid out, in logical pixels. At a
+// higher scale a shrunk font's units may then be fractions of a logical pixel, which whole logical
+// pixels would round far up.
+class FontMeasure final : public LaidOutMeasure {
+ public:
+  FontMeasure(const QFont& font, qreal pixelRatio)
+      : LaidOutMeasure(font),
+        m_ratio(std::max<double>(1.0, pixelRatio)),
+        m_device(DeviceFont(font)) {}
+
+  double AlphabetWidth() const override {
+    return m_device.horizontalAdvance(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  }
+  double Height() const override {
+    return std::max(m_device.height() / m_ratio, static_cast<double>(Logical().height()));
+  }
+  double PixelRatio() const override { return m_ratio; }
+
+ private:
+  QFont DeviceFont(const QFont& font) const {
+    QFont device = font;
+    device.setPointSizeF(font.pointSizeF() * m_ratio);
+    return device;
+  }
+
+  double m_ratio;
+  QFontMetrics m_device;
+};
+
+// The measures of a dialog's font shrunk for the dialog to fit its screen, for fitting its units:
+// the texts as they are laid out in the shrunk font; the base units to start from those of the
+// full font made smaller alike, and never shorter than the shrunk font's line measured to a
+// fraction of a pixel; and pixels of a sixty-fourth of a device pixel, so that the units widen by
+// fractions of a pixel where a text needs it and the dialog's size follows the shrink smoothly,
+// not in steps of a whole pixel per base unit.
+class ShrunkMeasure final : public LaidOutMeasure {
+ public:
+  ShrunkMeasure(const QFont& shrunk, const DialogUnits& full, double shrink, qreal pixelRatio)
+      : LaidOutMeasure(shrunk),
+        m_ratio(std::max<double>(1.0, pixelRatio) * kFine),
+        m_baseX(full.baseX * shrink),
+        m_height(std::max(full.baseY * shrink, QFontMetricsF(shrunk).height())) {}
+
+  double AlphabetWidth() const override { return m_baseX * m_ratio * 52; }
+  double Height() const override { return m_height; }
+  double PixelRatio() const override { return m_ratio; }
+
  private:
   static constexpr double kFine = 64;
   double m_ratio;
   double m_baseX;
   double m_height;
-  QFontMetrics m_logical;
 };
 
 QFont Shrunk(QFont font, double shrink) {
@@ -165,45 +209,6 @@ void PlaceWindow(QWidget* window, seam::MessageSink& sink) {
   const seam::Point place = sink.Place(query);
   window->move(place.x, place.y);
 }
-
-namespace {
-
-// The dialog's font as the window system measures it: in device pixels, the font at the screen's
-// scale, for the average character width; the texts as they are laid out, in logical pixels. At a
-// higher scale a shrunk font's units may then be fractions of a logical pixel, which whole logical
-// pixels would round far up.
-class FontMeasure final : public seam::TextMeasure {
- public:
-  FontMeasure(const QFont& font, qreal pixelRatio)
-      : m_ratio(std::max<double>(1.0, pixelRatio)), m_logical(font), m_device(DeviceFont(font)) {}
-
-  double AlphabetWidth() const override {
-    return m_device.horizontalAdvance(
-        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-  }
-  double Height() const override {
-    return std::max(m_device.height() / m_ratio, static_cast<double>(m_logical.height()));
-  }
-  double PixelRatio() const override { return m_ratio; }
-  int Width(std::string_view line) const override {
-    return m_logical.horizontalAdvance(
-        QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
-  }
-  int AverageCharWidth() const override { return m_logical.averageCharWidth(); }
-
- private:
-  QFont DeviceFont(const QFont& font) const {
-    QFont device = font;
-    device.setPointSizeF(font.pointSizeF() * m_ratio);
-    return device;
-  }
-
-  double m_ratio;
-  QFontMetrics m_logical;
-  QFontMetrics m_device;
-};
-
-}  // namespace
 
 DialogUnits UnitsFor(const res::DialogTemplate& dialog, const QFont& font, qreal pixelRatio,
                      seam::MessageSink& sink) {
