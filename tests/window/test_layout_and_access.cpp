@@ -17,6 +17,7 @@
 
 #include "core/field_exchange.h"
 #include "dialog_fixture.h"
+#include "platform/backends/qt/dialog_window.h"
 #include "res/resource.h"
 #include "res/resource_format.h"
 
@@ -207,7 +208,7 @@ class LayoutAndAccessTest : public QObject {
 
   // Whatever the scale and the screen, the calculator's frame and an owned box's frame lie within
   // the screen's available area, so that every control is reachable, and the box opens centred
-  // over the calculator.
+  // over the calculator, no larger than it and in the same text size.
   void theWindowsFitTheScreenAndABoxOpensCentredOverItsOwner() {
     CalculatorWindow w;
     const QRect area = w.Window()->screen()->availableGeometry();
@@ -218,11 +219,13 @@ class LayoutAndAccessTest : public QObject {
                             .arg(area.width())));
     CheckLayout(w.Window());
     QRect box;
+    qreal boxFont = 0;
     QTimer timer;
     timer.setInterval(10);
     QObject::connect(&timer, &QTimer::timeout, [&] {
       if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && box.isNull()) {
         box = modal->frameGeometry();
+        boxFont = modal->font().pointSizeF();
         CheckLayout(modal);
         modal->close();
       }
@@ -231,13 +234,22 @@ class LayoutAndAccessTest : public QObject {
     w.Click(IDC_HELP_BUTTON);
     QVERIFY(!box.isNull());
     QVERIFY(area.contains(box));
+    const QSize calculator = w.Window()->frameGeometry().size();
+    QVERIFY2(box.width() <= calculator.width() && box.height() <= calculator.height(),
+             qPrintable(QStringLiteral("the box %1 x %2 over the calculator %3 x %4")
+                            .arg(box.width())
+                            .arg(box.height())
+                            .arg(calculator.width())
+                            .arg(calculator.height())));
+    QCOMPARE(boxFont, w.Window()->font().pointSizeF());
     const QPoint offset = box.center() - w.Window()->frameGeometry().center();
     QVERIFY2(offset.manhattanLength() <= 2,
              qPrintable(QStringLiteral("off centre by %1, %2").arg(offset.x()).arg(offset.y())));
   }
 
   // The message of a refused read fits the screen too, and reads on one or two lines, not a word
-  // a line: on a small screen its font shrinks as the calculator's does.
+  // a line, in the calculator's text size: on a small screen its font shrinks as the calculator's
+  // does.
   void aRefusedReadsMessageFitsTheScreenInTheDialogsFont() {
     CalculatorWindow w;
     w.Type(IDC_PARAM, QString());
@@ -267,6 +279,7 @@ class LayoutAndAccessTest : public QObject {
                                                 .arg(box.y())));
     QVERIFY2(lines >= 1 && lines <= 2,
              qPrintable(QStringLiteral("%1 lines in a %2-point font").arg(lines).arg(boxFont)));
+    QCOMPARE(boxFont, w.Window()->font().pointSizeF());
   }
 
   void aLargerDesktopFontGrowsTheDialog() {
@@ -327,7 +340,8 @@ class LayoutAndAccessTest : public QObject {
   }
 
   // The About box shows the icon at 32 logical pixels in its screen's device pixels: the drawn
-  // image at scale 1, the drawing rendered at 64 and 96 pixels at scales 2 and 3.
+  // image at scale 1, the drawing rendered at 64 and 96 pixels at scales 2 and 3; on a screen too
+  // small for the box's full size, shrunk as its text is, in whole device pixels.
   void aboutBoxShowsTheIconInTheScreensPixels() {
     CDialog about(IDD_ABOUTBOX);
     about.Create();
@@ -342,7 +356,8 @@ class LayoutAndAccessTest : public QObject {
     if (shown == nullptr) {
       QFAIL("no label of the About box shows an image");
     }
-    const int side = static_cast<int>(std::lround(32 * window->devicePixelRatioF()));
+    const double shrink = static_cast<DialogWindow*>(window)->FontShrink();
+    const int side = static_cast<int>(std::lround(32 * shrink * window->devicePixelRatioF()));
     const QImage image = Argb(shown->pixmap().toImage());
     QCOMPARE(image.size(), QSize(side, side));
     const res::IconImage* drawn = res::DrawnImageFor(ProgramIcon(), 32);

@@ -59,9 +59,10 @@ void Stop() {
   g_application.reset();
 }
 
-WindowObject* CreateDialogWindow(const res::ResourceModule&, const res::DialogTemplate& dialog,
-                                 WindowObject* owner, MessageSink& sink) {
-  return HandleOf(new DialogWindow(dialog, WidgetOf(owner), sink));
+WindowObject* CreateDialogWindow(const res::ResourceModule& module,
+                                 const res::DialogTemplate& dialog, WindowObject* owner,
+                                 MessageSink& sink) {
+  return HandleOf(new DialogWindow(module, dialog, WidgetOf(owner), sink));
 }
 
 void DestroyDialogWindow(WindowObject* window) {
@@ -176,11 +177,8 @@ class PlacedMessageBox final : public QMessageBox {
   DialogTitleBar* m_titleBar = nullptr;
 };
 
-// Makes a warning box's font, icon and margins smaller by the given factor.
+// Makes a warning box's icon and margins smaller by the given factor.
 void ShrinkMessageBox(QMessageBox& box, double factor) {
-  QFont font = box.font();
-  font.setPointSizeF(font.pointSizeF() * factor);
-  box.setFont(font);
   const QStyle* style = box.style();
   const int iconSize = static_cast<int>(
       std::lround(style->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box) * factor));
@@ -201,10 +199,14 @@ void ShrinkMessageBox(QMessageBox& box, double factor) {
 void ShowWarning(WindowObject* owner, std::string_view caption, std::string_view text) {
   DialogWindow* dialog = owner != nullptr ? DialogOf(owner) : nullptr;
   PlacedMessageBox box(QString::fromUtf8(caption), QString::fromUtf8(text), dialog);
-  if (dialog != nullptr && dialog->FontShrink() < 1.0) {
-    // The screen is too small for the dialog's full font, and so for the box's: it shrinks alike,
-    // with its icon and margins, rather than wrap its text a word a line.
-    ShrinkMessageBox(box, dialog->FontShrink());
+  if (dialog != nullptr) {
+    // The box speaks for its dialog in the dialog's text size. Where the screen is too small for
+    // the dialog's full font, its icon and margins shrink alike, rather than wrap its text a word
+    // a line.
+    box.setFont(dialog->font());
+    if (dialog->FontShrink() < 1.0) {
+      ShrinkMessageBox(box, dialog->FontShrink());
+    }
   }
   HoldTypeAheadForModalBoxes();
   box.exec();

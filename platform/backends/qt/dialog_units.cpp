@@ -29,10 +29,6 @@ QFont DialogFont(const res::DialogTemplate& dialog) {
   return font;
 }
 
-namespace {
-
-// What a window manager's frame may add around a dialog: the owner's when it has one, else a
-// title bar and borders as the style draws them.
 QMargins FrameAllowance(const QWidget* owner) {
   if (owner != nullptr && owner->windowHandle() != nullptr &&
       !owner->windowHandle()->frameMargins().isNull()) {
@@ -43,32 +39,148 @@ QMargins FrameAllowance(const QWidget* owner) {
   return {border, style->pixelMetric(QStyle::PM_TitleBarHeight) + border, border, border};
 }
 
+namespace {
+
+// A font's texts as they are laid out, in logical pixels: what every measure of a dialog's font
+// reports alike.
+class LaidOutMeasure : public seam::TextMeasure {
+ public:
+  int Width(std::string_view line) const override {
+    return m_logical.horizontalAdvance(
+        QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+  }
+  int AverageCharWidth() const override { return m_logical.averageCharWidth(); }
+
+ protected:
+  explicit LaidOutMeasure(const QFont& font) : m_logical(font) {}
+  ~LaidOutMeasure() = default;
+  const QFontMetrics& Logical() const { return m_logical; }
+
+ private:
+  QFontMetrics m_logical;
+};
+
+// The dialog's font as the window system measures it: in device pixels, the font at the screen's
+// scale, for the average character width; the texts as they are laid out, in logical pixels. At a
+// higher scale a shrunk font's units may then be fractions of a logical pixel, which whole logical
+// pixels would round far up.
+class FontMeasure final : public LaidOutMeasure {
+ public:
+  FontMeasure(const QFont& font, qreal pixelRatio)
+      : LaidOutMeasure(font),
+        m_ratio(std::max<double>(1.0, pixelRatio)),
+        m_device(DeviceFont(font)) {}
+
+  double AlphabetWidth() const override {
+    return m_device.horizontalAdvance(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  }
+  double Height() const override {
+    return std::max(m_device.height() / m_ratio, static_cast<double>(Logical().height()));
+  }
+  double PixelRatio() const override { return m_ratio; }
+
+ private:
+  QFont DeviceFont(const QFont& font) const {
+    QFont device = font;
+    device.setPointSizeF(font.pointSizeF() * m_ratio);
+    return device;
+  }
+
+  double m_ratio;
+  QFontMetrics m_device;
+};
+
+// The measures of a dialog's font shrunk for the dialog to fit its screen, for fitting its units:
+// the texts as they are laid out in the shrunk font; the base units to start from those of the
+// full font made smaller alike, and never shorter than the shrunk font's line measured to a
+// fraction of a pixel; and pixels of a sixty-fourth of a device pixel, so that the units widen by
+// fractions of a pixel where a text needs it and the dialog's size follows the shrink smoothly,
+// not in steps of a whole pixel per base unit.
+class ShrunkMeasure final : public LaidOutMeasure {
+ public:
+  ShrunkMeasure(const QFont& shrunk, const DialogUnits& full, double shrink, qreal pixelRatio)
+      : LaidOutMeasure(shrunk),
+        m_ratio(std::max<double>(1.0, pixelRatio) * kFine),
+        m_baseX(full.baseX * shrink),
+        m_height(std::max(full.baseY * shrink, QFontMetricsF(shrunk).height())) {}
+
+  double AlphabetWidth() const override { return m_baseX * m_ratio * 52; }
+  double Height() const override { return m_height; }
+  double PixelRatio() const override { return m_ratio; }
+
+ private:
+  static constexpr double kFine = 64;
+  double m_ratio;
+  double m_baseX;
+  double m_height;
+};
+
+QFont Shrunk(QFont font, double shrink) {
+  font.setPointSizeF(font.pointSizeF() * shrink);
+  return font;
+}
+
+// The dialog's units in its template's font shrunk by `shrink`, given those in the full font.
+DialogUnits ShrunkUnits(const res::DialogTemplate& dialog, const DialogUnits& full, double shrink,
+                        qreal pixelRatio, seam::MessageSink& sink) {
+  if (shrink >= 1.0) {
+    return full;
+  }
+  const seam::BaseUnits base = sink.Units(
+      dialog, ShrunkMeasure(Shrunk(DialogFont(dialog), shrink), full, shrink, pixelRatio));
+  return {base.x, base.y};
+}
+
+// How much one dialog, whose units in its full font are given, must shrink for its frame to fit
+// the available area: not at all where it fits, else as little as fits (to a ten-thousandth), down
+// to `smallest`.
+double ShrinkToFit(const res::DialogTemplate& dialog, const DialogUnits& full, QSize available,
+                   qreal pixelRatio, double smallest, seam::MessageSink& sink) {
+  const QSize room = available.shrunkBy(FrameAllowance(nullptr));
+  const auto fits = [&](double shrink) {
+    const DialogUnits units = ShrunkUnits(dialog, full, shrink, pixelRatio, sink);
+    return units.X(dialog.rect.cx) <= room.width() && units.Y(dialog.rect.cy) <= room.height();
+  };
+  if (fits(1.0)) {
+    return 1.0;
+  }
+  // The size grows with the font, if not in proportion where texts are widened: the largest
+  // shrink that fits lies between one that does and one that does not.
+  double low = smallest;
+  double high = 1.0;
+  while (high - low > 1e-4) {
+    const double middle = (low + high) / 2;
+    (fits(middle) ? low : high) = middle;
+  }
+  return low;
+}
+
 }  // namespace
 
-QFont FontFittingScreen(const res::DialogTemplate& dialog, const QScreen* screen,
-                        seam::MessageSink& sink) {
-  QFont font = DialogFont(dialog);
-  if (screen == nullptr) {
-    return font;
-  }
-  // A dialog larger than the screen (a large font, a high scale on a small screen) would put
-  // its buttons out of reach: the font, and with it every dialog unit, shrinks until the framed
-  // dialog fits, down to half its size, or further at a high scale, down to the size its text
-  // has at scale 1.
-  const QSize available = screen->availableGeometry().size();
-  const QMargins frame = FrameAllowance(nullptr);
-  const double full = font.pointSizeF();
-  const double smallest = std::min(0.5, 1.0 / std::max(1.0, screen->devicePixelRatio()));
-  for (double factor = 1.0;; factor = std::max(smallest, factor - 0.025)) {  // 2.5% a step
-    font.setPointSizeF(full * factor);
-    const DialogUnits units = UnitsFor(dialog, font, screen->devicePixelRatio(), sink);
-    const QSize framed = QSize(units.X(dialog.rect.cx), units.Y(dialog.rect.cy)).grownBy(frame);
-    if ((framed.width() <= available.width() && framed.height() <= available.height()) ||
-        factor <= smallest) {
-      break;
+ScreenLayout LayoutOnScreen(const res::ResourceModule& module, const res::DialogTemplate& dialog,
+                            QSize available, qreal pixelRatio, seam::MessageSink& sink) {
+  // A dialog larger than the screen (a large font, a high scale on a small screen) would put its
+  // buttons out of reach: its font, and with it every dialog unit, shrinks until the framed
+  // dialog fits, down to half its size, or further at a high scale, down to the size its text has
+  // at scale 1. Every dialog of the module shrinks alike, as much as the one that needs it most,
+  // so that the program shows one text size and a box is never larger than the window it opens
+  // from merely for needing less shrinking.
+  const double smallest = std::min(0.5, 1.0 / std::max(1.0, pixelRatio));
+  // Each dialog's texts are measured once, in its full font.
+  const auto fullUnits = [&](const res::DialogTemplate& each) {
+    return UnitsFor(each, DialogFont(each), pixelRatio, sink);
+  };
+  const DialogUnits full = fullUnits(dialog);
+  double shrink = ShrinkToFit(dialog, full, available, pixelRatio, smallest, sink);
+  for (const res::DialogTemplate& each : module.dialogs) {
+    if (&each != &dialog) {
+      shrink = std::min(shrink,
+                        ShrinkToFit(each, fullUnits(each), available, pixelRatio, smallest, sink));
     }
   }
-  return font;
+  return {Shrunk(DialogFont(dialog), shrink), ShrunkUnits(dialog, full, shrink, pixelRatio, sink),
+          shrink};
 }
 
 namespace {
@@ -97,45 +209,6 @@ void PlaceWindow(QWidget* window, seam::MessageSink& sink) {
   const seam::Point place = sink.Place(query);
   window->move(place.x, place.y);
 }
-
-namespace {
-
-// The dialog's font as the window system measures it: in device pixels, the font at the screen's
-// scale, for the average character width; the texts as they are laid out, in logical pixels. At a
-// higher scale a shrunk font's units may then be fractions of a logical pixel, which whole logical
-// pixels would round far up.
-class FontMeasure final : public seam::TextMeasure {
- public:
-  FontMeasure(const QFont& font, qreal pixelRatio)
-      : m_ratio(std::max<double>(1.0, pixelRatio)), m_logical(font), m_device(DeviceFont(font)) {}
-
-  double AlphabetWidth() const override {
-    return m_device.horizontalAdvance(
-        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-  }
-  double Height() const override {
-    return std::max(m_device.height() / m_ratio, static_cast<double>(m_logical.height()));
-  }
-  double PixelRatio() const override { return m_ratio; }
-  int Width(std::string_view line) const override {
-    return m_logical.horizontalAdvance(
-        QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
-  }
-  int AverageCharWidth() const override { return m_logical.averageCharWidth(); }
-
- private:
-  QFont DeviceFont(const QFont& font) const {
-    QFont device = font;
-    device.setPointSizeF(font.pointSizeF() * m_ratio);
-    return device;
-  }
-
-  double m_ratio;
-  QFontMetrics m_logical;
-  QFontMetrics m_device;
-};
-
-}  // namespace
 
 DialogUnits UnitsFor(const res::DialogTemplate& dialog, const QFont& font, qreal pixelRatio,
                      seam::MessageSink& sink) {

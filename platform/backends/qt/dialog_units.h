@@ -13,7 +13,8 @@
 #include "res/resource_format.h"
 
 // Dialog units to pixels, from the dialog font's metrics. The base units are in logical pixels,
-// whole device pixels each: at a scale above 1 they may be fractions of a logical pixel.
+// whole device pixels each (at a scale above 1 they may be fractions of a logical pixel), or any
+// fraction where the dialog shrank to fit its screen.
 struct DialogUnits {
   double baseX;
   double baseY;
@@ -27,9 +28,22 @@ struct DialogUnits {
 QFont DialogFont(const res::DialogTemplate& dialog);
 DialogUnits UnitsFor(const res::DialogTemplate& dialog, const QFont& font, qreal pixelRatio,
                      seam::MessageSink& sink);
-// The template's font, made smaller where the dialog would not fit the screen's available area.
-QFont FontFittingScreen(const res::DialogTemplate& dialog, const QScreen* screen,
-                        seam::MessageSink& sink);
+// What a window manager's frame may add around a dialog: the owner's when it has one, else a
+// title bar and borders as the style draws them.
+QMargins FrameAllowance(const QWidget* owner);
+
+// A dialog as it is built on a screen: the font its controls are in, its dialog units, and how
+// much both were shrunk from the template's for the dialog to fit the screen (1 when not).
+struct ScreenLayout {
+  QFont font;
+  DialogUnits units;
+  double shrink;
+};
+// The layout of one of the module's dialogs on a screen with the given available area (logical
+// pixels) and device pixel ratio, its units fitted by `sink`. Where a dialog of the module would
+// not fit, every one of them shrinks alike, as little as makes them all fit.
+ScreenLayout LayoutOnScreen(const res::ResourceModule& module, const res::DialogTemplate& dialog,
+                            QSize available, qreal pixelRatio, seam::MessageSink& sink);
 // Moves a window about to be shown where the sink decides: asks it with the window's frame, its
 // owner's and its screen's available area.
 void PlaceWindow(QWidget* window, seam::MessageSink& sink);

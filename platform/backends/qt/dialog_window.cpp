@@ -59,18 +59,22 @@ Qt::WindowFlags FlagsFor(const res::DialogTemplate& dialog, bool owned) {
 
 }  // namespace
 
-DialogWindow::DialogWindow(const res::DialogTemplate& dialog, QWidget* owner,
-                           seam::MessageSink& sink)
+DialogWindow::DialogWindow(const res::ResourceModule& module, const res::DialogTemplate& dialog,
+                           QWidget* owner, seam::MessageSink& sink)
     : QDialog(owner, FlagsFor(dialog, owner != nullptr)), m_sink(sink) {
   setWindowTitle(QString::fromUtf8(dialog.caption));
   const QScreen* placedOn = owner != nullptr ? owner->screen() : screen();
-  setFont(FontFittingScreen(dialog, placedOn, sink));
-  m_fontShrink = font().pointSizeF() / DialogFont(dialog).pointSizeF();
+  const ScreenLayout layout =
+      placedOn != nullptr
+          ? LayoutOnScreen(module, dialog, placedOn->availableGeometry().size(),
+                           placedOn->devicePixelRatio(), sink)
+          : ScreenLayout{DialogFont(dialog), UnitsFor(dialog, DialogFont(dialog), 1.0, sink), 1.0};
+  setFont(layout.font);
+  m_fontShrink = layout.shrink;
   if ((dialog.style & res::kSystemMenu) != 0) {
     m_systemMenu = std::make_unique<MenuObject>(sink);
   }
-  const DialogUnits units =
-      UnitsFor(dialog, font(), placedOn != nullptr ? placedOn->devicePixelRatio() : 1.0, sink);
+  const DialogUnits& units = layout.units;
   const QSize client(units.X(dialog.rect.cx), units.Y(dialog.rect.cy));
   if ((windowFlags() & Qt::FramelessWindowHint) != 0) {
     m_clientTop = DialogTitleBar::HeightFor(font());
@@ -151,8 +155,13 @@ void DialogWindow::BuildControls(const res::DialogTemplate& dialog, const Dialog
       case res::ControlKind::StaticIcon: {
         auto* label = new QLabel(this);
         if (const IconObject* icon = m_sink.Icon(control.resourceId)) {
-          const int size = seam::kIconSize;
-          label->setPixmap(icon->icon.pixmap(QSize(size, size), devicePixelRatioF()));
+          // The system's icon size, shrunk with the dialog's font where the dialog had to shrink
+          // to fit its screen, in whole device pixels.
+          const double ratio = devicePixelRatioF();
+          const int side = static_cast<int>(std::lround(seam::kIconSize * m_fontShrink * ratio));
+          QPixmap pixmap = icon->icon.pixmap(QSize(side, side), 1.0);
+          pixmap.setDevicePixelRatio(ratio);
+          label->setPixmap(pixmap);
         }
         widget = label;
         break;

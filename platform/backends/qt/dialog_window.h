@@ -36,7 +36,8 @@ struct MenuObject {
 
 class DialogWindow final : public QDialog {
  public:
-  DialogWindow(const res::DialogTemplate& dialog, QWidget* owner, seam::MessageSink& sink);
+  DialogWindow(const res::ResourceModule& module, const res::DialogTemplate& dialog, QWidget* owner,
+               seam::MessageSink& sink);
 
   seam::MessageSink& Sink() { return m_sink; }
   QWidget* Control(int id) const;
