@@ -18,7 +18,8 @@
 //   SelectAll, ShowAsDefault): texts, the focus (reported as message::kSetFocus), an edit's
 //   selection (new text leaves the caret at the start), the button drawn as the default;
 // - ShowWarning: a box with a text and an OK button, which Enter, Esc and the close command end;
-// - SystemMenu, AppendSeparator, AppendItem: the items in order;
+// - SystemMenu, AppendSeparator, AppendItem, OpenSystemMenu: the items in order, and how often a
+//   key opened the menu;
 // - LoadIconGroup, ShowIcons: icons as the groups they show (the templates' through the sink);
 // - IsMinimised, ClientSize, BeginPaint, EndPaint, EraseBackground, DrawIcon: set by the test,
 //   painting recorded.
@@ -47,6 +48,7 @@ struct MenuObject {
     std::string text;
   };
   std::vector<Item> items;
+  int openedByKey = 0;  // times a key opened it
 };
 
 // What one painting did: the background erased, and the icons drawn where.

@@ -283,6 +283,10 @@ void ShowAsDefault(WindowObject* button, bool isDefault) {
   qm_show_as_default(button->page, isDefault ? 1 : 0);
 }
 
+void OpenSystemMenu(WindowObject* window) {
+  qm_open_system_menu(window->page);
+}
+
 void ShowWarning(WindowObject* owner, std::string_view caption, std::string_view text) {
   const int box = qm_show_warning(owner != nullptr ? owner->page : 0, caption.data(),
                                   Length(caption), text.data(), Length(text));
@@ -348,6 +352,7 @@ constexpr seam::Backend kWeb = {
     .stop = Stop,
     .activateWindow = ActivateWindow,
     .showAsDefault = ShowAsDefault,
+    .openSystemMenu = OpenSystemMenu,
     .showIcons = ShowIcons,
 };
 

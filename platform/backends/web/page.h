@@ -59,6 +59,8 @@ double qm_font_height(int window);
 // starts (-1 for none) and its letter (0 for none).
 void qm_append_menu_item(int window, std::uint32_t id, const char* text, int length, int mnemonicAt,
                          int letter);
+// Opens a window's system menu as a key does, its first item highlighted.
+void qm_open_system_menu(int window);
 
 // An icon from `count` XPM images: their widths, and each one's lines.
 int qm_load_icon(int count, const int* widths, const char* const* const* lines);

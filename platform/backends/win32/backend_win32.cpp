@@ -37,7 +37,8 @@ static_assert(seam::message::kSetFocus == WM_SETFOCUS);
 static_assert(seam::message::kKeyDown == WM_KEYDOWN && seam::message::kChar == WM_CHAR);
 static_assert(seam::key::kTab == VK_TAB && seam::key::kEnter == VK_RETURN &&
               seam::key::kEscape == VK_ESCAPE && seam::key::kBackspace == VK_BACK &&
-              seam::key::kF1 == VK_F1 && seam::key::kF4 == VK_F4);
+              seam::key::kF1 == VK_F1 && seam::key::kF4 == VK_F4 && seam::key::kSpace == VK_SPACE &&
+              seam::key::kMenu == VK_APPS && seam::key::kF10 == VK_F10);
 static_assert(seam::kButtonClicked == BN_CLICKED);
 static_assert(seam::kSystemClose == SC_CLOSE);
 static_assert(seam::kIconSmall == ICON_SMALL && seam::kIconBig == ICON_BIG);
