@@ -21,6 +21,7 @@
 #include "platform/backends/web/page.h"
 #include "platform/seam/seam.h"
 #include "res/mnemonic.h"
+#include "res/xpm_image.h"
 
 struct IconObject {
   int page = 0;
@@ -314,14 +315,22 @@ void AppendItem(MenuObject* menu, std::uintptr_t id, std::string_view text) {
 }
 
 const IconObject* LoadIconGroup(const res::IconGroup& group) {
-  std::vector<int> widths;
-  std::vector<const char* const*> lines;
+  // Each image decoded by the resources' reader, the page given its RGBA pixels; an image the
+  // reader refuses is left out.
+  std::vector<int> sizes;  // width and height of each image
+  std::vector<std::vector<std::uint8_t>> pixels;
+  std::vector<const std::uint8_t*> starts;
   for (const res::IconImage& image : group.images) {
-    widths.push_back(image.width);
-    lines.push_back(image.xpm);
+    if (const std::optional<res::IndexedImage> read = res::ReadXpm(image.xpm)) {
+      sizes.insert(sizes.end(), {read->width, read->height});
+      pixels.push_back(res::Rgba(*read));
+    }
+  }
+  for (const auto& image : pixels) {
+    starts.push_back(image.data());
   }
   // Kept by the class library.
-  return new IconObject{qm_load_icon(static_cast<int>(widths.size()), widths.data(), lines.data())};
+  return new IconObject{qm_load_icon(static_cast<int>(starts.size()), sizes.data(), starts.data())};
 }
 
 void ShowIcons(WindowObject* window, const IconObject* big, const IconObject* small) {
