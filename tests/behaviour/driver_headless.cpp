@@ -7,6 +7,7 @@
 
 #include "calculator_holder.h"
 #include "driver.h"
+#include "headless_input.h"
 #include "platform/backends/headless/headless.h"
 
 namespace behaviour {

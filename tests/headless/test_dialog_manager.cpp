@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "headless_input.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/dialog_manager.h"
 #include "platform/framework.h"
