@@ -114,13 +114,14 @@ std::optional<IndexedImage> Reader::Read(const char* const* xpm, std::size_t max
     const std::string_view text(xpm[1 + i]);
     if (text.size() < perPixel) return Fail("colour line too short: \"" + std::string(text) + "\"");
     const std::string key(text.substr(0, perPixel));
-    const std::optional<Colour> colour = ParseColour(text.substr(perPixel), text);
-    if (!colour) return std::nullopt;
+    const std::optional<Colour> parsed = ParseColour(text.substr(perPixel), text);
+    if (!parsed) return std::nullopt;
     if (!indexOf.emplace(key, static_cast<std::uint8_t>(i)).second) {
       return Fail("colour \"" + key + "\" defined twice");
     }
-    image.palette.push_back(colour->rgb);
-    isTransparent.push_back(colour->transparent);
+    const Colour colour = *parsed;
+    image.palette.push_back(colour.rgb);
+    isTransparent.push_back(colour.transparent);
   }
 
   const auto columns = static_cast<std::size_t>(image.width);

@@ -70,6 +70,7 @@ TEST(XpmReader, RefusesMoreColoursThanAnIndexNames) {
   };
   const auto read = [](const std::vector<std::string>& lines, std::string* error) {
     std::vector<const char*> xpm;
+    xpm.reserve(lines.size());
     for (const std::string& line : lines) {
       xpm.push_back(line.c_str());
     }

@@ -183,14 +183,14 @@ TEST_F(DialogManagerTest, TheSystemMenuKeysOpenItOutsideAnEditAndAltSpaceEverywh
       {"F10 alone", seam::key::kF10, 0, IDOK, false},
       {"Alt+Shift+F10", seam::key::kF10, kAlt | kShift, IDOK, false},
   };
-  const MenuObject* menu = m_dialog.GetSafeHwnd()->systemMenu.get();
+  MenuObject* menu = m_dialog.GetSafeHwnd()->systemMenu.get();
   ASSERT_NE(menu, nullptr);
   for (const Case& c : cases) {
     headless::Focus(Item(c.focus));
-    const int before = menu->openedByKey;
+    menu->openedByKey = 0;
     const auto taken =
         headless::Deliver(m_dialog.GetSafeHwnd(), seam::message::kKeyDown, c.key, c.modifiers);
-    EXPECT_EQ(menu->openedByKey - before, c.opens ? 1 : 0) << c.name;
+    EXPECT_EQ(menu->openedByKey, c.opens ? 1 : 0) << c.name;
     EXPECT_EQ(taken != 0, c.opens) << c.name;
     EXPECT_EQ(Focused(), c.focus) << c.name;
   }

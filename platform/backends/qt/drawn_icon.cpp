@@ -26,9 +26,9 @@ const QImage& DrawnIconEngine::Drawn(const res::IconImage& image) {
     // Decoded by the resources' reader; an image it refuses stays null, as an unreadable one does.
     if (const std::optional<res::IndexedImage> read = res::ReadXpm(image.xpm)) {
       const std::vector<std::uint8_t> rgba = res::Rgba(*read);
-      drawn =
-          QImage(rgba.data(), read->width, read->height, read->width * 4, QImage::Format_RGBA8888)
-              .convertToFormat(QImage::Format_ARGB32);
+      drawn = QImage(rgba.data(), read->width, read->height, qsizetype{read->width} * 4,
+                     QImage::Format_RGBA8888)
+                  .convertToFormat(QImage::Format_ARGB32);
     }
   }
   return drawn;
