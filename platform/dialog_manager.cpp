@@ -100,6 +100,12 @@ bool DialogManager::Key(unsigned key, LPARAM modifiers) {
       }
       m_owner.SendMessageA(WM_SYSCOMMAND, SC_CLOSE);
       return true;
+    case seam::key::kSpace:
+      return alt && (modifiers & seam::kControlHeld) == 0 && OpenSystemMenu(false);
+    case seam::key::kMenu:
+      return modifiers == 0 && OpenSystemMenu(true);
+    case seam::key::kF10:
+      return modifiers == seam::kShiftHeld && OpenSystemMenu(true);
     default:
       break;
   }
@@ -157,6 +163,20 @@ bool DialogManager::PressMnemonic(char letter) {
     return true;
   }
   return false;
+}
+
+bool DialogManager::OpenSystemMenu(bool leftToAnEdit) {
+  // The context-menu keys are an edit's own, for its menu of editing commands; Alt+Space opens the
+  // window's menu wherever the focus is.
+  if ((m_template.style & res::kSystemMenu) == 0) {
+    return false;
+  }
+  const res::ControlTemplate* focus = TemplateOf(seam::FocusedControl(m_window));
+  if (leftToAnEdit && focus != nullptr && focus->kind == res::ControlKind::Edit) {
+    return false;
+  }
+  seam::OpenSystemMenu(m_window);
+  return true;
 }
 
 void DialogManager::Press(int id) {

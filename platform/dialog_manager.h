@@ -1,10 +1,11 @@
 // The dialog manager, written once for every window system that has none of its own: the keyboard
 // of a dialog built from a template (Tab and Shift+Tab through its tab stops, Enter to the focused
-// or default button, Esc, F1, Alt+F4, the mnemonics), the digits-only rule for typed text, the
-// default button that follows the focus, the first tab stop, and the fitting of dialog units to
-// the font a backend measures with. Backends hand it raw keys, characters and focus changes as
-// messages (seam::message::kKeyDown, kChar, kSetFocus) and carry out what it decides through the
-// seam. Over a window system with a dialog manager of its own (Win32), it stays out of the way.
+// or default button, Esc, F1, Alt+F4, the mnemonics, the keys that open the system menu), the
+// digits-only rule for typed text, the default button that follows the focus, the first tab stop,
+// and the fitting of dialog units to the font a backend measures with. Backends hand it raw keys,
+// characters and focus changes as messages (seam::message::kKeyDown, kChar, kSetFocus) and carry
+// out what it decides through the seam. Over a window system with a dialog manager of its own
+// (Win32), it stays out of the way.
 #pragma once
 
 #include <optional>
@@ -28,6 +29,9 @@ class DialogManager {
   bool Accepts(char32_t character) const;
   void Tab(bool backwards);
   bool PressMnemonic(char letter);
+  // Opens the system menu, where the dialog has one, unless `leftToAnEdit` and an edit has the
+  // focus; whether it did.
+  bool OpenSystemMenu(bool leftToAnEdit);
   void Press(int id);
   void FocusMovedTo(HWND control);
   const res::ControlTemplate* TemplateOf(const WindowObject* control) const;

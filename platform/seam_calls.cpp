@@ -86,6 +86,12 @@ void ShowAsDefault(WindowObject* button, bool isDefault) {
   }
 }
 
+void OpenSystemMenu(WindowObject* window) {
+  if (Hooks().openSystemMenu != nullptr) {
+    Hooks().openSystemMenu(window);
+  }
+}
+
 bool IsMinimised(WindowObject* window) {
   return Hooks().isMinimised != nullptr && Hooks().isMinimised(window);
 }

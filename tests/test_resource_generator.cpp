@@ -3,6 +3,7 @@
 // rows, the mask) and the resource script's strings and control styles.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -40,6 +41,45 @@ TEST(XpmReader, RefusesWhatItCannotRead) {
                                  undefinedColour, duplicateColour, hotSpot, badHex}) {
     EXPECT_THROW(rcgen::ReadXpm(xpm, 2), std::runtime_error) << xpm[0] << " / " << xpm[1];
   }
+}
+
+// What the window systems show: RGBA bytes, a transparent pixel all zero whatever its palette
+// entry.
+TEST(XpmReader, GivesRgbaPixelsWithTransparentOnesClear) {
+  const char* const xpm[] = {"2 2 3 1", "a c #102030", "b c None", "c c #FFFE01", "ab", "ca"};
+  const std::optional<res::IndexedImage> image = res::ReadXpm(xpm);
+  ASSERT_TRUE(image.has_value());
+  EXPECT_EQ(res::Rgba(*image),
+            (std::vector<std::uint8_t>{0x10, 0x20, 0x30, 255, 0, 0, 0, 0,  //
+                                       0xFF, 0xFE, 0x01, 255, 0x10, 0x20, 0x30, 255}));
+}
+
+// A palette index is a byte: an image of more colours than it can name is refused, with the
+// reason, whatever limit the caller gives.
+TEST(XpmReader, RefusesMoreColoursThanAnIndexNames) {
+  // A 1 x 1 image of `colours` colours, two characters each.
+  const auto withColours = [](int colours) {
+    std::vector<std::string> lines{"1 1 " + std::to_string(colours) + " 2"};
+    for (int i = 0; i < colours; ++i) {
+      lines.push_back(
+          std::string{static_cast<char>('A' + i / 26), static_cast<char>('a' + i % 26)} +
+          " c #000000");
+    }
+    lines.emplace_back("Aa");
+    return lines;
+  };
+  const auto read = [](const std::vector<std::string>& lines, std::string* error) {
+    std::vector<const char*> xpm;
+    xpm.reserve(lines.size());
+    for (const std::string& line : lines) {
+      xpm.push_back(line.c_str());
+    }
+    return res::ReadXpm(xpm.data(), 1000, error);
+  };
+  std::string error;
+  EXPECT_FALSE(read(withColours(257), &error).has_value());
+  EXPECT_NE(error.find("more than the 256"), std::string::npos) << error;
+  EXPECT_TRUE(read(withColours(256), nullptr).has_value());
 }
 
 // A 3 x 2 image at 4 bits: colour rows of 2 bytes padded to 4, mask rows of 1 byte padded to 4.

@@ -151,6 +151,9 @@ struct Backend {
   // Draws a push button as the default one, which Enter presses, or as an ordinary one. Default:
   // all drawn alike.
   void (*showAsDefault)(WindowObject* button, bool isDefault) = nullptr;
+  // Opens a window's system menu as a key opens it, its first item highlighted, for the dialog
+  // manager's menu keys. Default: no menu to open.
+  void (*openSystemMenu)(WindowObject* window) = nullptr;
   // A window's icons, big and small, as it shows them (either may be none). Default: none shown.
   void (*showIcons)(WindowObject* window, const IconObject* big, const IconObject* small) = nullptr;
   // The window system's measure, by the GetSystemMetrics index (SM_CXICON, ...). Default: 32-pixel
@@ -193,6 +196,7 @@ void Focus(WindowObject* control);
 bool WholeTextSelected(WindowObject* control);
 void SelectAll(WindowObject* control);
 void ShowAsDefault(WindowObject* button, bool isDefault);
+void OpenSystemMenu(WindowObject* window);
 bool IsMinimised(WindowObject* window);
 Size ClientSize(WindowObject* window);
 void ShowWarning(WindowObject* owner, std::string_view caption, std::string_view text);

@@ -46,8 +46,11 @@ inline constexpr unsigned kBackspace = 0x08;
 inline constexpr unsigned kTab = 0x09;
 inline constexpr unsigned kEnter = 0x0D;
 inline constexpr unsigned kEscape = 0x1B;
+inline constexpr unsigned kSpace = 0x20;
+inline constexpr unsigned kMenu = 0x5D;  // the keyboard's context-menu key
 inline constexpr unsigned kF1 = 0x70;
 inline constexpr unsigned kF4 = 0x73;
+inline constexpr unsigned kF10 = 0x79;
 }  // namespace key
 // The modifiers of message::kKeyDown, in its lParam.
 inline constexpr std::intptr_t kShiftHeld = 1;

@@ -7,6 +7,7 @@
 
 #include "calculator_holder.h"
 #include "driver.h"
+#include "headless_input.h"
 #include "platform/backends/headless/headless.h"
 
 namespace behaviour {
@@ -42,7 +43,11 @@ class HeadlessDriver final : public Driver {
     headless::ChooseMenuItem(m_calculator.Window(), command);
   }
   void Command(unsigned id) override { m_calculator.Command(id); }
-  void CloseRequest() override { headless::PressKey(seam::key::kF4, seam::kAltHeld); }
+  // The window manager's close request, as WM_CLOSE; Alt+F4 is the keyboard test's
+  // (tests/window/test_keyboard.cpp), through the same dialog manager.
+  void CloseRequest() override {
+    m_calculator.Window()->sink->Deliver(seam::message::kClose, 0, 0);
+  }
   void Arm(Answer answer) override {
     m_boxes.clear();
     headless::SetModalHook([this, answer](WindowObject* box) {

@@ -1,6 +1,7 @@
 // The class library's dialog manager on a small dialog of its own, beside the calculator's
 // scenarios: the rules the calculator's template does not reach (Shift+Tab, a template with no
-// marked default, a plain and a read-only edit, a label's mnemonic), the one reading of & marks,
+// marked default, a plain and a read-only edit, a label's mnemonic, the keys that open the system
+// menu), the one reading of & marks,
 // and dialog units fitted to a measured font.
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "headless_input.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/dialog_manager.h"
 #include "platform/framework.h"
@@ -154,6 +156,45 @@ TEST_F(DialogManagerTest, TheSystemMenuBeginsWithCloseWhichCloses) {
   EXPECT_EQ(menu->items[0].text, "&Close\tAlt+F4");
   headless::ChooseMenuItem(m_dialog.GetSafeHwnd(), SC_CLOSE);
   EXPECT_EQ(m_dialog.Result(), IDCANCEL);
+}
+
+// Alt+Space opens the system menu wherever the focus is; the context-menu keys (Menu, Shift+F10)
+// open it outside an edit and leave it to an edit, which has a menu of its own. The keys are taken
+// only where the menu opens.
+TEST_F(DialogManagerTest, TheSystemMenuKeysOpenItOutsideAnEditAndAltSpaceEverywhere) {
+  struct Case {
+    const char* name;
+    unsigned key;
+    std::intptr_t modifiers;
+    int focus;
+    bool opens;
+  };
+  constexpr std::intptr_t kAlt = seam::kAltHeld, kShift = seam::kShiftHeld;
+  const Case cases[] = {
+      {"Alt+Space on a button", seam::key::kSpace, kAlt, IDOK, true},
+      {"Alt+Space in an edit", seam::key::kSpace, kAlt, kPlain, true},
+      {"Menu on a button", seam::key::kMenu, 0, kApply, true},
+      {"Menu in an edit", seam::key::kMenu, 0, kNumber, false},
+      {"Shift+F10 on a button", seam::key::kF10, kShift, IDCANCEL, true},
+      {"Shift+F10 in an edit", seam::key::kF10, kShift, kPlain, false},
+      {"Shift+F10 in a read-only edit", seam::key::kF10, kShift, kReadOnly, false},
+      {"Space alone", seam::key::kSpace, 0, IDOK, false},
+      {"Ctrl+Alt+Space", seam::key::kSpace, kAlt | seam::kControlHeld, IDOK, false},
+      {"F10 alone", seam::key::kF10, 0, IDOK, false},
+      {"Alt+Shift+F10", seam::key::kF10, kAlt | kShift, IDOK, false},
+  };
+  MenuObject* menu = m_dialog.GetSafeHwnd()->systemMenu.get();
+  ASSERT_NE(menu, nullptr);
+  for (const Case& c : cases) {
+    headless::Focus(Item(c.focus));
+    menu->openedByKey = 0;
+    const auto taken =
+        headless::Deliver(m_dialog.GetSafeHwnd(), seam::message::kKeyDown, c.key, c.modifiers);
+    EXPECT_EQ(menu->openedByKey, c.opens ? 1 : 0) << c.name;
+    EXPECT_EQ(taken != 0, c.opens) << c.name;
+    EXPECT_EQ(Focused(), c.focus) << c.name;
+  }
+  EXPECT_FALSE(m_dialog.Result().has_value());
 }
 
 TEST(MnemonicMarks, AreReadOnceForShowingMeasuringAndMatching) {

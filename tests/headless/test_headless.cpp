@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "headless_input.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/framework.h"
 #include "res/resource.h"

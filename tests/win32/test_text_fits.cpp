@@ -29,12 +29,18 @@
 
 #include <commctrl.h>
 
+// The class library's fitting of dialog units (platform/dialog_manager.h), which the program's
+// dialogs answer the backend with; declared here, as that header's names of Win32's types meet
+// windows.h.
+seam::BaseUnits FitBaseUnits(const res::DialogTemplate& dialog, const seam::TextMeasure& measure);
+
 namespace {
 
 constexpr int kDialogs[] = {IDD_QUELMIRE_DIALOG, IDD_ABOUTBOX};
 constexpr char kChildOption[] = "--misfits-at-dpi=";
 
-// A dialog's sink that leaves every message to the system, and opens it where the system would.
+// A dialog's sink that leaves every message to the system, opens it where the system would, and
+// fits its dialog units to the font as the program's dialogs do.
 class SystemSink final : public seam::MessageSink {
  public:
   WindowObject* window = nullptr;
@@ -44,10 +50,11 @@ class SystemSink final : public seam::MessageSink {
   seam::Point Place(const seam::PlacementQuery& query) override {
     return {query.frame.left, query.frame.top};
   }
-  // The system lays the dialog out and draws its icons itself: it asks neither.
-  seam::BaseUnits Units(const res::DialogTemplate&, const seam::TextMeasure&) override {
-    return {};
+  seam::BaseUnits Units(const res::DialogTemplate& dialog,
+                        const seam::TextMeasure& measure) override {
+    return FitBaseUnits(dialog, measure);
   }
+  // The system draws the template's icons itself: it asks for none.
   const IconObject* Icon(int) override { return nullptr; }
 };
 

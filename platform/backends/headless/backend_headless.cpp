@@ -299,6 +299,12 @@ MenuObject* SystemMenu(WindowObject* window) {
   return window->systemMenu.get();
 }
 
+void OpenSystemMenu(WindowObject* window) {
+  if (window->systemMenu != nullptr) {
+    ++window->systemMenu->openedByKey;
+  }
+}
+
 void AppendSeparator(MenuObject* menu) {
   menu->items.push_back({true, 0, ""});
 }
@@ -356,6 +362,7 @@ constexpr seam::Backend kHeadless = {
     .stop = Stop,
     .activateWindow = ActivateWindow,
     .showAsDefault = ShowAsDefault,
+    .openSystemMenu = OpenSystemMenu,
     .showIcons = ShowIcons,
     .isMinimised = IsMinimised,
     .clientSize = ClientSize,

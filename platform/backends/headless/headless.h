@@ -1,10 +1,10 @@
 // The headless backend: a window system in memory, with no toolkit and no display, in the spirit
 // of a GUI library's dummy video driver, and the smallest full backend
 // (platform/backends/README.md). Dialogs are built from the templates as plain objects with their
-// controls; input comes from the test that drives them (input.cpp), and every modal loop runs the
-// tasks posted to it until it is ended. The dialog manager, the default processing and the system
-// menu's Close are the class library's: this backend hands it keys, characters and focus changes
-// and records what it does.
+// controls; input comes from the test that drives them (tests/support/headless_input.h), and every
+// modal loop runs the tasks posted to it until it is ended. The dialog manager, the default
+// processing and the system menu's Close are the class library's: this backend hands it keys,
+// characters and focus changes and records what it does.
 //
 // Implements, in backend_headless.cpp:
 // - Start, Stop: nothing to bring up; NativeDialogManager: none, the class library's stands;
@@ -18,7 +18,8 @@
 //   SelectAll, ShowAsDefault): texts, the focus (reported as message::kSetFocus), an edit's
 //   selection (new text leaves the caret at the start), the button drawn as the default;
 // - ShowWarning: a box with a text and an OK button, which Enter, Esc and the close command end;
-// - SystemMenu, AppendSeparator, AppendItem: the items in order;
+// - SystemMenu, AppendSeparator, AppendItem, OpenSystemMenu: the items in order, and how often a
+//   key opened the menu;
 // - LoadIconGroup, ShowIcons: icons as the groups they show (the templates' through the sink);
 // - IsMinimised, ClientSize, BeginPaint, EndPaint, EraseBackground, DrawIcon: set by the test,
 //   painting recorded.
@@ -47,6 +48,7 @@ struct MenuObject {
     std::string text;
   };
   std::vector<Item> items;
+  int openedByKey = 0;  // times a key opened it
 };
 
 // What one painting did: the background erased, and the icons drawn where.
@@ -119,32 +121,7 @@ WindowObject* ActiveWindow();
 // Dialogs shown now, in the order they were shown.
 std::vector<WindowObject*> VisibleDialogs();
 
-// ---- Input, to the active window as the keyboard and the mouse give it (input.cpp)
-
-// A key (seam::key) with the modifiers held (seam::kShiftHeld, ...).
-void PressKey(unsigned key, std::intptr_t modifiers = 0);
-// Alt with a letter.
-void PressMnemonic(char letter);
-// Characters typed into the focused control, as the keyboard delivers them (UTF-8); "\b" is a
-// backspace.
-void TypeText(std::string_view text);
-// Text pasted over the focused edit's selection: not typed, so not judged.
-void Paste(std::string_view text);
-// The focus moved as the dialog manager moves it (WM_NEXTDLGCTL): an edit's whole text selected.
-void Focus(WindowObject* control);
-// A click: the control takes the focus (an edit), or takes it and is pressed (a push button).
-void Click(WindowObject* control);
-// Chooses an item of a window's system menu.
-void ChooseMenuItem(WindowObject* window, std::uintptr_t id);
-
-// ---- Window state the window system would change
-
-void SetMinimised(WindowObject* window, bool minimised);
-void SetClientSize(WindowObject* window, seam::Size size);
-// Has the window paint itself (WM_PAINT) and returns what that painting did.
-std::optional<PaintObject> Paint(WindowObject* window);
-
-// ---- Between the backend's files
+// ---- For the test's input (tests/support/headless_input.h)
 
 // A message to a dialog: its sink's, or for a message box the system's own handling.
 std::intptr_t Deliver(WindowObject* dialog, unsigned message, std::uintptr_t wParam,

@@ -120,6 +120,11 @@ void SelectAll(WindowObject* control) {
   }
 }
 
+void OpenSystemMenu(WindowObject* window) {
+  DialogWindow* dialog = DialogOf(window);
+  dialog->ShowSystemMenu(dialog->mapToGlobal(QPoint(0, 0)), DialogWindow::MenuOpening::Keyboard);
+}
+
 void ShowAsDefault(WindowObject* button, bool isDefault) {
   if (auto* push = qobject_cast<QPushButton*>(WidgetOf(button))) {
     push->setDefault(isDefault);
@@ -276,6 +281,7 @@ constexpr seam::Backend kQt = {
     .stop = Stop,
     .activateWindow = ActivateWindow,
     .showAsDefault = ShowAsDefault,
+    .openSystemMenu = OpenSystemMenu,
     .showIcons = ShowIcons,
     .isMinimised = IsMinimised,
     .clientSize = ClientSize,

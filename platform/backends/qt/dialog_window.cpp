@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QShortcut>
 #include <algorithm>
 #include <optional>
 #include <utility>
@@ -93,11 +92,6 @@ DialogWindow::DialogWindow(const res::ResourceModule& module, const res::DialogT
     BuildControls(dialog, units);
     QApplication::setFont(desktopFont);
   }
-  // Alt+Space opens the system menu wherever the focus is, before a focused button could take the
-  // space as a press.
-  auto* systemMenuKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
-  connect(systemMenuKey, &QShortcut::activated, this,
-          [this] { ShowSystemMenu(mapToGlobal(QPoint(0, 0)), MenuOpening::Keyboard); });
   // The focus moved, by a click, a key or the program: the dialog manager shows which button
   // Enter presses.
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
@@ -269,6 +263,16 @@ std::optional<std::pair<unsigned, std::intptr_t>> ManagerKey(const QKeyEvent* ev
       return std::pair{seam::key::kF1, held};
     case Qt::Key_F4:
       return std::pair{seam::key::kF4, held};
+    case Qt::Key_F10:
+      return std::pair{seam::key::kF10, held};
+    case Qt::Key_Menu:
+      return std::pair{seam::key::kMenu, held};
+    case Qt::Key_Space:
+      // Only with Alt, before a focused button could take the space as a press.
+      if ((held & seam::kAltHeld) != 0) {
+        return std::pair{seam::key::kSpace, held};
+      }
+      return std::nullopt;
     default:
       break;
   }
@@ -316,17 +320,6 @@ void DialogWindow::closeEvent(QCloseEvent* event) {
   // The window manager's close request is the close system command; the dialog decides.
   event->ignore();
   m_sink.Deliver(seam::message::kSysCommand, seam::kSystemClose, 0);
-}
-
-void DialogWindow::keyPressEvent(QKeyEvent* event) {
-  const bool inEdit = qobject_cast<QLineEdit*>(focusWidget()) != nullptr;
-  const bool menuKey = event->key() == Qt::Key_Menu ||
-                       (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
-  if (menuKey && !inEdit) {
-    ShowSystemMenu(mapToGlobal(QPoint(0, 0)), MenuOpening::Keyboard);
-    return;
-  }
-  QDialog::keyPressEvent(event);
 }
 
 void DialogWindow::contextMenuEvent(QContextMenuEvent* event) {

@@ -7,6 +7,10 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "res/xpm_image.h"
 
 DrawnIconEngine::DrawnIconEngine(std::vector<const res::IconGroup*> groups)
     : m_groups(std::move(groups)) {}
@@ -19,7 +23,13 @@ QSize DrawnIconEngine::actualSize(const QSize& size, QIcon::Mode, QIcon::State) 
 const QImage& DrawnIconEngine::Drawn(const res::IconImage& image) {
   QImage& drawn = m_drawn[&image];
   if (drawn.isNull()) {
-    drawn = QImage(image.xpm);
+    // Decoded by the resources' reader; an image it refuses stays null, as an unreadable one does.
+    if (const std::optional<res::IndexedImage> read = res::ReadXpm(image.xpm)) {
+      const std::vector<std::uint8_t> rgba = res::Rgba(*read);
+      drawn = QImage(rgba.data(), read->width, read->height, qsizetype{read->width} * 4,
+                     QImage::Format_RGBA8888)
+                  .convertToFormat(QImage::Format_ARGB32);
+    }
   }
   return drawn;
 }

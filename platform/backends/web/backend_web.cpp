@@ -21,6 +21,7 @@
 #include "platform/backends/web/page.h"
 #include "platform/seam/seam.h"
 #include "res/mnemonic.h"
+#include "res/xpm_image.h"
 
 struct IconObject {
   int page = 0;
@@ -283,6 +284,10 @@ void ShowAsDefault(WindowObject* button, bool isDefault) {
   qm_show_as_default(button->page, isDefault ? 1 : 0);
 }
 
+void OpenSystemMenu(WindowObject* window) {
+  qm_open_system_menu(window->page);
+}
+
 void ShowWarning(WindowObject* owner, std::string_view caption, std::string_view text) {
   const int box = qm_show_warning(owner != nullptr ? owner->page : 0, caption.data(),
                                   Length(caption), text.data(), Length(text));
@@ -310,14 +315,22 @@ void AppendItem(MenuObject* menu, std::uintptr_t id, std::string_view text) {
 }
 
 const IconObject* LoadIconGroup(const res::IconGroup& group) {
-  std::vector<int> widths;
-  std::vector<const char* const*> lines;
+  // Each image decoded by the resources' reader, the page given its RGBA pixels; an image the
+  // reader refuses is left out.
+  std::vector<int> sizes;  // width and height of each image
+  std::vector<std::vector<std::uint8_t>> pixels;
+  std::vector<const std::uint8_t*> starts;
   for (const res::IconImage& image : group.images) {
-    widths.push_back(image.width);
-    lines.push_back(image.xpm);
+    if (const std::optional<res::IndexedImage> read = res::ReadXpm(image.xpm)) {
+      sizes.insert(sizes.end(), {read->width, read->height});
+      pixels.push_back(res::Rgba(*read));
+    }
+  }
+  for (const auto& image : pixels) {
+    starts.push_back(image.data());
   }
   // Kept by the class library.
-  return new IconObject{qm_load_icon(static_cast<int>(widths.size()), widths.data(), lines.data())};
+  return new IconObject{qm_load_icon(static_cast<int>(starts.size()), sizes.data(), starts.data())};
 }
 
 void ShowIcons(WindowObject* window, const IconObject* big, const IconObject* small) {
@@ -348,6 +361,7 @@ constexpr seam::Backend kWeb = {
     .stop = Stop,
     .activateWindow = ActivateWindow,
     .showAsDefault = ShowAsDefault,
+    .openSystemMenu = OpenSystemMenu,
     .showIcons = ShowIcons,
 };
 

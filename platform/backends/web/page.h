@@ -59,9 +59,12 @@ double qm_font_height(int window);
 // starts (-1 for none) and its letter (0 for none).
 void qm_append_menu_item(int window, std::uint32_t id, const char* text, int length, int mnemonicAt,
                          int letter);
+// Opens a window's system menu as a key does, its first item highlighted.
+void qm_open_system_menu(int window);
 
-// An icon from `count` XPM images: their widths, and each one's lines.
-int qm_load_icon(int count, const int* widths, const char* const* const* lines);
+// An icon from `count` images: each one's width and height, and each one's RGBA pixels (rows from
+// the top).
+int qm_load_icon(int count, const int* sizes, const std::uint8_t* const* pixels);
 void qm_set_window_icon(int window, int big, int icon);
 
 // Builds the warning box unseen; it is shown as a window is, with qm_prepare_window and

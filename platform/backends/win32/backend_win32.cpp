@@ -37,7 +37,8 @@ static_assert(seam::message::kSetFocus == WM_SETFOCUS);
 static_assert(seam::message::kKeyDown == WM_KEYDOWN && seam::message::kChar == WM_CHAR);
 static_assert(seam::key::kTab == VK_TAB && seam::key::kEnter == VK_RETURN &&
               seam::key::kEscape == VK_ESCAPE && seam::key::kBackspace == VK_BACK &&
-              seam::key::kF1 == VK_F1 && seam::key::kF4 == VK_F4);
+              seam::key::kF1 == VK_F1 && seam::key::kF4 == VK_F4 && seam::key::kSpace == VK_SPACE &&
+              seam::key::kMenu == VK_APPS && seam::key::kF10 == VK_F10);
 static_assert(seam::kButtonClicked == BN_CLICKED);
 static_assert(seam::kSystemClose == SC_CLOSE);
 static_assert(seam::kIconSmall == ICON_SMALL && seam::kIconBig == ICON_BIG);
@@ -139,7 +140,8 @@ std::vector<DWORD> TemplateCopy(const res::DialogTemplate& dialog) {
 // TrueType face Windows keeps as its scalable equivalent (the same widths; the face "MS Shell Dlg"
 // stands for in Windows' own dialogs), and where that is missing too, "MS Shell Dlg", the system's
 // dialog font. Where the face chosen has wider text for its dialog units than the template was
-// drawn for, the copy's horizontal coordinates widen alike, so that every text fits its control.
+// drawn for, the copy's horizontal coordinates widen as the class library widens the units to fit
+// every text to its control (MessageSink::Units), since the system's unit is the font's own.
 
 int SystemDpi() {
   HDC screen = GetDC(nullptr);
@@ -187,6 +189,7 @@ class MeasuringFont {
                           &letters);
     return (letters.cx / 26 + 1) / 2;
   }
+  int EmHeight() const { return m_emHeight; }
   int Width(std::wstring_view text) const {
     SIZE size{};
     GetTextExtentPoint32W(m_dc, text.data(), static_cast<int>(text.size()), &size);
@@ -210,49 +213,36 @@ std::wstring DialogFace(const res::DialogTemplate& dialog, int dpi) {
   return L"MS Shell Dlg";
 }
 
+// The face as the class library measures a template's texts with, to fit its dialog units: the
+// alphabet's width is the one the system's base unit stands for, so that the units start at the
+// system's. The copy's coordinates widen by any fraction, not by whole pixels of the unit, so the
+// measure counts eighths of a pixel as its device pixels, for the unit to widen in steps as fine.
+class FaceMeasure final : public seam::TextMeasure {
+ public:
+  explicit FaceMeasure(const MeasuringFont& font) : m_font(font), m_baseX(font.BaseX()) {}
+  double AlphabetWidth() const override { return 52.0 * m_baseX * kSteps; }
+  double Height() const override { return m_font.EmHeight(); }
+  double PixelRatio() const override { return kSteps; }
+  int Width(std::string_view line) const override { return m_font.Width(win32::Wide(line)); }
+  int AverageCharWidth() const override { return m_baseX; }
+
+ private:
+  static constexpr double kSteps = 8;
+  const MeasuringFont& m_font;
+  int m_baseX;
+};
+
 // How much wider than its template the dialog must be for each text to fit its control, in the
-// face at the DPI: 1 when all fit. A button's caption keeps half an average character clear on
-// each side, a group box's title one.
-double WideningFor(const res::DialogTemplate& dialog, const std::wstring& face, int dpi) {
+// face at the DPI: the horizontal unit the sink fits to the face over the system's (1 when all
+// fit as they are).
+double WideningFor(const res::DialogTemplate& dialog, const std::wstring& face, int dpi,
+                   seam::MessageSink& sink) {
   const MeasuringFont font(face, dialog.font.pointSize, dpi);
   const int baseX = font.BaseX();
-  double widening = 1.0;
-  for (const res::ControlTemplate& control : dialog.controls) {
-    int margin = 0;
-    switch (control.kind) {
-      case res::ControlKind::StaticText:
-        break;
-      case res::ControlKind::PushButton:
-      case res::ControlKind::DefaultPushButton:
-        margin = baseX;
-        break;
-      case res::ControlKind::GroupBox:
-        margin = 2 * baseX;
-        break;
-      default:
-        continue;
-    }
-    std::wstring text = win32::Wide(control.text);
-    if ((control.style & res::kNoPrefix) == 0) {
-      std::erase(text, L'&');
-    }
-    int widest = 0;
-    for (std::size_t start = 0; start <= text.size();) {
-      const std::size_t end = std::min(text.find(L'\n', start), text.size());
-      widest = std::max(widest, font.Width(std::wstring_view(text).substr(start, end - start)));
-      start = end + 1;
-    }
-    if (widest == 0 || control.rect.cx <= 1 || baseX <= 0) {
-      continue;
-    }
-    if (widest + margin <= MulDiv(control.rect.cx, baseX, 4)) {
-      continue;  // fits as the template has it
-    }
-    // In dialog units, against a unit less than the control has: the widened coordinates round.
-    const double neededUnits = (widest + margin) * 4.0 / baseX;
-    widening = std::max(widening, neededUnits / (control.rect.cx - 1));
+  if (baseX <= 0) {
+    return 1.0;
   }
-  return widening;
+  return std::max(1.0, sink.Units(dialog, FaceMeasure(font)).x / baseX);
 }
 
 // Reads and writes a dialog template word by word: the fixed fields, the variable-length names
@@ -277,12 +267,13 @@ class TemplateRewriter {
     m_out.push_back(static_cast<WORD>(static_cast<short>(std::lround(value * widening))));
     ++m_at;
   }
-  // x and cx of an x, y, cx, cy rectangle widened about the left edge, both ends rounded.
+  // x and cx of an x, y, cx, cy rectangle widened about the left edge, rounded outwards so that
+  // the control is never narrower than widened.
   void CopyRect(double widening) {
     const auto x = static_cast<short>(Peek());
     const auto cx = static_cast<short>(Peek(2));
-    const long left = std::lround(x * widening);
-    const long right = std::lround((x + cx) * widening);
+    const auto left = static_cast<long>(std::floor(x * widening));
+    const auto right = static_cast<long>(std::ceil((x + cx) * widening));
     m_out.push_back(static_cast<WORD>(static_cast<short>(left)));
     m_out.push_back(Peek(1));
     m_out.push_back(static_cast<WORD>(static_cast<short>(right - left)));
@@ -358,10 +349,11 @@ std::vector<DWORD> Rewritten(const std::vector<DWORD>& words, std::wstring_view 
 }
 
 // The template's copy as the dialog manager is to build it at the system's DPI.
-std::vector<DWORD> FittedToDpi(std::vector<DWORD> copy, const res::DialogTemplate& dialog) {
+std::vector<DWORD> FittedToDpi(std::vector<DWORD> copy, const res::DialogTemplate& dialog,
+                               seam::MessageSink& sink) {
   const int dpi = SystemDpi();
   const std::wstring face = DialogFace(dialog, dpi);
-  const double widening = WideningFor(dialog, face, dpi);
+  const double widening = WideningFor(dialog, face, dpi, sink);
   if (face == win32::Wide(dialog.font.face) && widening <= 1.0) {
     return copy;
   }
@@ -439,7 +431,7 @@ WindowObject* CreateDialogWindow(const res::ResourceModule& module,
     std::fprintf(stderr, "dialog %d: only the program's own dialogs are embedded\n", dialog.id);
     std::exit(EXIT_FAILURE);
   }
-  const std::vector<DWORD> copy = FittedToDpi(TemplateCopy(dialog), dialog);
+  const std::vector<DWORD> copy = FittedToDpi(TemplateCopy(dialog), dialog, sink);
   HWND window =
       CreateDialogIndirectParamW(ProgramModule(), reinterpret_cast<LPCDLGTEMPLATEW>(copy.data()),
                                  NativeOf(owner), NoDialogProcedure, 0);

@@ -1,6 +1,28 @@
 // The web backend's page: a window's icons, in its caption and, for the program's window, as the
 // page's favicon.
 mergeInto(LibraryManager.library, {
+  // An icon from its images, decoded by the program (width, height and RGBA pixels each), each
+  // drawn once into a canvas, kept by its width.
+  qm_load_icon__deps: ['$QM'],
+  qm_load_icon: function(count, sizes, pixels) {
+    var images = {};
+    for (var i = 0; i < count; ++i) {
+      var w = HEAP32[(sizes >> 2) + 2 * i], h = HEAP32[(sizes >> 2) + 2 * i + 1];
+      var start = HEAP32[(pixels >> 2) + i];
+      var canvas = document.createElement('canvas');
+      canvas.width = w;
+      canvas.height = h;
+      var context = canvas.getContext('2d');
+      var data = context.createImageData(w, h);
+      data.data.set(HEAPU8.subarray(start, start + w * h * 4));
+      context.putImageData(data, 0, 0);
+      images[w] = canvas;
+    }
+    var id = QM.nextId++;
+    QM.icons[id] = images;
+    return id;
+  },
+
   $QMIcons__deps: ['$QM'],
   $QMIcons__postset: 'Object.assign(QM, QMIcons);',
   $QMIcons: {

@@ -105,6 +105,12 @@ mergeInto(LibraryManager.library, {
     },
   },
 
+  qm_open_system_menu__deps: ['$QM'],
+  qm_open_system_menu: function(windowId) {
+    var win = QM.windows[windowId];
+    if (win && !QM.menu) QM.openMenuByKey(win);
+  },
+
   qm_append_menu_item__deps: ['$QM'],
   qm_append_menu_item: function(windowId, id, textPtr, textLen, mnemonicAt, letter) {
     var win = QM.windows[windowId];

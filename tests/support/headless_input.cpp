@@ -1,7 +1,9 @@
-// The headless backend's input: what a test's keyboard and mouse give the active window, handed to
-// the dialog as the raw keys, characters and focus changes a window system reports. What a key or
-// character does is the dialog manager's; an edit's own editing (typing, backspace) is here.
-#include "platform/backends/headless/headless.h"
+// The test's input to the headless backend. What a key or character does is the dialog manager's;
+// an edit's own editing (typing, backspace) is here, as a native edit's is the window system's.
+#include "headless_input.h"
+
+#include <algorithm>
+#include <string>
 
 namespace {
 
