@@ -250,12 +250,7 @@ std::string_view TableReader::Raw(std::size_t field) const {
   return {m_buffer.data() + f.rawBegin, f.rawEnd - f.rawBegin};
 }
 
-std::string_view TableReader::Value(std::size_t field, std::string& scratch) const {
-  const Field& f = m_fields[field];
-  const std::string_view value(m_buffer.data() + f.valueBegin, f.valueEnd - f.valueBegin);
-  if (!f.escapes) {
-    return value;
-  }
+std::string_view TableReader::Unescaped(std::string_view value, std::string& scratch) {
   scratch.clear();
   for (std::size_t i = 0; i < value.size(); ++i) {
     scratch += value[i];

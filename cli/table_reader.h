@@ -49,7 +49,11 @@ class TableReader {
   }
   // The field's text: its raw bytes, or for a quoted field, what the quotes enclose with ""
   // read as one quote (the unescaped text is made in `scratch` when it needs to be).
-  std::string_view Value(std::size_t field, std::string& scratch) const;
+  std::string_view Value(std::size_t field, std::string& scratch) const {
+    const Field& f = m_fields[field];
+    const std::string_view value(m_buffer.data() + f.valueBegin, f.valueEnd - f.valueBegin);
+    return f.escapes ? Unescaped(value, scratch) : value;
+  }
   // The first field that has text after its closing quote, which CSV does not allow.
   std::optional<std::size_t> MalformedField() const { return m_malformed; }
   // The record's line end as read: "\n", "\r\n", "\r", or empty for a last line without one.
@@ -65,6 +69,9 @@ class TableReader {
   Error GetError() const { return m_error; }
 
  private:
+  // A quoted field's text with each doubled quote made one, in `scratch`.
+  static std::string_view Unescaped(std::string_view value, std::string& scratch);
+
   struct Field {
     std::size_t rawBegin, rawEnd;      // the bytes as read, quotes included
     std::size_t valueBegin, valueEnd;  // inside the quotes, for a quoted field

@@ -44,6 +44,59 @@ std::string_view TrimBlanks(std::string_view text) {
   return text;
 }
 
+// The common integer text, one to nine digits and nothing else, which cannot overflow, read
+// directly; anything else gives no value here and goes through the full rule.
+std::optional<std::uint32_t> ReadShortDigits(std::string_view text) {
+  if (text.empty() || text.size() > 9) {
+    return std::nullopt;
+  }
+  std::uint32_t value = 0;
+  for (const char c : text) {
+    const auto digit = static_cast<std::uint32_t>(static_cast<unsigned char>(c)) - '0';
+    if (digit > 9) {
+      return std::nullopt;
+    }
+    value = value * 10 + digit;
+  }
+  return value;
+}
+
+// The common decimal text, an optional sign and at most fifteen digits with digits on both sides
+// of an optional point, read as a double; anything else gives no value here and goes through the
+// full rule. The digits as an integer are below 2^53 and the power of ten is exact, so the one
+// division gives the correctly rounded double, the value the full reading gives.
+std::optional<double> ReadShortDecimal(std::string_view text) {
+  constexpr std::array<double, 16> kPowers = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  constexpr std::size_t kMaxDigits = 15;
+  std::size_t i = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
+    ++i;
+  }
+  std::uint64_t digits = 0;
+  std::size_t count = 0;
+  std::size_t point = std::string_view::npos;  // digits read before the point
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '.' && point == std::string_view::npos && count > 0) {
+      point = count;
+      continue;
+    }
+    const auto digit = static_cast<std::uint64_t>(static_cast<unsigned char>(c)) - '0';
+    if (digit > 9 || ++count > kMaxDigits) {
+      return std::nullopt;
+    }
+    digits = digits * 10 + digit;
+  }
+  if (count == 0 || point == count) {
+    return std::nullopt;
+  }
+  const std::size_t fraction = point == std::string_view::npos ? 0 : count - point;
+  const double value = static_cast<double>(digits) / kPowers[fraction];
+  return negative ? -value : value;
+}
+
 // Checks the decimal grammar of a Duration and tells, for a number that a double cannot hold,
 // whether it is too large or too small: the decimal exponent of its first non-zero digit.
 struct DecimalShape {
@@ -282,6 +335,9 @@ std::string FormatDuration(float value) {
 }
 
 std::optional<std::uint32_t> ParseUnsigned(std::string_view text) {
+  if (const auto value = ReadShortDigits(text)) {
+    return value;
+  }
   text = TrimBlanks(text);
   if (text.empty()) {
     return std::nullopt;
@@ -297,6 +353,9 @@ std::optional<std::uint32_t> ParseUnsigned(std::string_view text) {
 }
 
 std::optional<float> ParseDuration(std::string_view text) {
+  if (const auto value = ReadShortDecimal(text)) {
+    return NarrowToFloat(*value);
+  }
   text = TrimBlanks(text);
   const DecimalShape shape = ScanDecimal(text);
   if (!shape.valid) {

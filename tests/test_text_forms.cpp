@@ -7,10 +7,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "comma_locale.h"
 #include "core/text_forms.h"
@@ -22,6 +24,34 @@ TEST(FormatUnsigned, WritesPlainDecimalDigits) {
   EXPECT_EQ(FormatUnsigned(7), "7");
   EXPECT_EQ(FormatUnsigned(75), "75");
   EXPECT_EQ(FormatUnsigned(4294967295U), "4294967295");
+}
+
+// Every length and each side of every power of ten, then a spread of values, against %u; and each
+// written text reads back as its value.
+TEST(FormatUnsigned, AgreesWithPrintfAtEveryLength) {
+  std::vector<std::uint32_t> values = {0, 4294967295U};
+  for (std::uint64_t ten = 1; ten <= 1'000'000'000; ten *= 10) {
+    for (const std::uint64_t near : {ten - 1, ten, ten + 1, 2 * ten - 1, 9 * ten + 9}) {
+      values.push_back(static_cast<std::uint32_t>(near));
+    }
+  }
+  std::uint32_t state = 0x2545F491;
+  for (int i = 0; i < 200'000; ++i) {
+    state = state * 1664525U + 1013904223U;
+    values.push_back(state >> (state % 32U));  // every magnitude equally often
+  }
+  int mismatches = 0;
+  for (const std::uint32_t value : values) {
+    std::array<char, 16> expected{};
+    std::snprintf(expected.data(), expected.size(), "%u", static_cast<unsigned>(value));
+    const std::string text = FormatUnsigned(value);
+    if (text != expected.data() || ParseUnsigned(text) != std::optional<std::uint32_t>(value)) {
+      if (++mismatches <= 5) {
+        ADD_FAILURE() << value << " gives \"" << text << "\"";
+      }
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
 }
 
 TEST(FormatDuration, WritesSixSignificantDigitsInGeneralNotation) {
@@ -113,6 +143,38 @@ TEST(ParseDuration, ReadsDecimalNumbersNarrowedToSinglePrecision) {
     EXPECT_EQ(ParseDuration(text), std::optional<float>(value)) << '"' << text << '"';
   }
   EXPECT_TRUE(std::signbit(*ParseDuration("-0")));
+}
+
+// Decimals of one to seventeen digits with the point anywhere, signed and not, as tables hold
+// them: each reads as strtod's correctly rounded double narrowed to single precision.
+TEST(ParseDuration, AgreesWithStrtodOnShortDecimals) {
+  std::uint64_t state = 0x9E3779B97F4A7C15ULL;
+  int mismatches = 0;
+  for (int i = 0; i < 300'000; ++i) {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    const auto length = static_cast<std::size_t>(1 + state % 17);
+    std::string text = std::to_string(state >> 8).substr(0, length);
+    const std::size_t point = (state >> 40) % (text.size() + 1);
+    if (point < text.size()) {
+      text.insert(point, ".");
+    }
+    if ((state & 0x300U) == 0x100U) {
+      text.insert(0, "-");
+    } else if ((state & 0x300U) == 0x200U) {
+      text.insert(0, "+");
+    }
+    const double expected = std::strtod(text.c_str(), nullptr);
+    const std::optional<float> read = ParseDuration(text);
+    if (read != std::optional<float>(static_cast<float>(expected)) ||
+        std::signbit(*read) != std::signbit(expected)) {
+      if (++mismatches <= 5) {
+        ADD_FAILURE() << '"' << text << "\" reads as " << (read ? *read : NAN);
+      }
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
 }
 
 TEST(ParseDuration, RefusesWhatIsNotAFiniteSinglePrecisionNumber) {

@@ -22,6 +22,13 @@
 
 namespace {
 
+// The random rows are a million a command; a build that runs far slower (the sanitizers') runs a
+// share of them, given at compile time, so the whole check stays within its time.
+#ifndef QUELMIRE_CLI_EXACT_ROW_DIVISOR
+#define QUELMIRE_CLI_EXACT_ROW_DIVISOR 1
+#endif
+constexpr std::uint64_t kRowDivisor = QUELMIRE_CLI_EXACT_ROW_DIVISOR;
+
 using exact::Draws;
 using exact::Tally;
 
@@ -78,7 +85,7 @@ TEST(ToolAgreesWithReference, OnEvaluateDamagesInputs) {
     }
   }
   Draws draws(1);
-  for (std::uint64_t i = 0; i < 250'000 * exact::Scale(); ++i) {
+  for (std::uint64_t i = 0; i < 250'000 * exact::Scale() / kRowDivisor; ++i) {
     inputs.push_back({draws.Uniform(), draws.Uniform(), draws.Uniform()});
     inputs.push_back({draws.LogUniform(), draws.LogUniform(), draws.LogUniform()});
     inputs.push_back({draws.Small(), draws.Small(), draws.Small()});
@@ -128,7 +135,7 @@ TEST(ToolAgreesWithReference, OnEvaluateParametersInputs) {
   }
   ReferenceModel model;
   Draws draws(2);
-  for (std::uint64_t i = 0; i < 333'334 * exact::Scale(); ++i) {
+  for (std::uint64_t i = 0; i < 333'334 * exact::Scale() / kRowDivisor; ++i) {
     add(draws.FloatBits(), draws.AnyInteger(), draws.AnyInteger());
     add(draws.FloatLogUniform(), draws.AnyInteger(), draws.AnyInteger());
     add(draws.NearTickBoundary(), draws.AnyInteger(), draws.AnyInteger());
