@@ -16,70 +16,11 @@
 'use strict';
 
 const fs = require('fs');
-const http = require('http');
-const os = require('os');
 const path = require('path');
+const {requireBrowser, serve, Failure, check, equal, startChromium} = require('./page_harness.js');
 const {runScenario} = require('./behaviour_table.js');
 
-const kChromium = process.env.QUELMIRE_CHROMIUM || '/usr/bin/chromium';
-const kMaySkip = process.env.CI !== 'true' && process.env.QUELMIRE_NO_SKIP !== '1';
-function cannotRun(why) {
-  console.log(kMaySkip ? `${why}: skipped` : `${why}: failed, as nothing may be skipped here`);
-  process.exit(kMaySkip ? 77 : 1);
-}
-let puppeteer;
-try {
-  puppeteer = require('puppeteer-core');
-} catch (error) {
-  cannotRun('puppeteer-core is not installed (scripts/wasm-check installs it)');
-}
-if (!fs.existsSync(kChromium)) {
-  cannotRun(`no browser at ${kChromium} (Debian: chromium)`);
-}
-const kTypes = {
-  '.html': 'text/html; charset=utf-8',
-  '.js': 'text/javascript',
-  '.wasm': 'application/wasm',
-  '.ico': 'image/x-icon',
-  '.png': 'image/png',
-};
-
-// A static server for one folder on a free port of 127.0.0.1.
-function serve(root) {
-  const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
-    const file = path.join(root, name.endsWith('/') ? name + 'index.html' : name);
-    if (!file.startsWith(root) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, {'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream'});
-    fs.createReadStream(file).pipe(response);
-  });
-  return new Promise((resolve) => {
-    server.listen(0, '127.0.0.1', () => resolve(server));
-  });
-}
-
-async function launch() {
-  const args = ['--disable-gpu', '--disable-background-networking', '--disable-component-update',
-                '--disable-sync', '--no-first-run', '--headless=new'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'quelmire-chromium-'));
-  const browser = await puppeteer.launch({executablePath: kChromium, headless: false, args,
-                                          userDataDir, defaultViewport: null});
-  return {browser, userDataDir};
-}
-
-class Failure extends Error {}
-function check(condition, what) {
-  if (!condition) throw new Failure(what);
-}
-function equal(actual, expected, what) {
-  if (JSON.stringify(actual) !== JSON.stringify(expected)) {
-    throw new Failure(`${what}: ${JSON.stringify(actual)}, expected ${JSON.stringify(expected)}`);
-  }
-}
+const [puppeteer] = requireBrowser('puppeteer-core');
 
 // ---- The page as a user sees it
 
@@ -324,7 +265,7 @@ async function main() {
   // The table on its site first, then the page's own scenarios on each site.
   const runs = (tableSite ? [[tableSite, tableScenarios]] : [])
                    .concat(args.map((site) => [site, kScenarios]));
-  const {browser, userDataDir} = await launch();
+  const {browser, userDataDir} = await startChromium(puppeteer, null);
   let passed = 0, failed = 0;
   try {
     for (const [site, scenarios] of runs) {

@@ -74,15 +74,22 @@ function equal(actual, expected, what) {
   }
 }
 
-// Runs each [name, run] scenario in a browser context of its own, as run({browser, context}),
-// then `after` (for pictures), and exits with the result.
-async function runScenarios(puppeteer, scenarios, after) {
+// Chromium, headless with a fresh profile (userDataDir, for the caller to remove), its pages
+// `viewport` in size (null: the window's own).
+async function startChromium(puppeteer, viewport) {
   const args = ['--disable-gpu', '--disable-background-networking', '--disable-component-update',
                 '--disable-sync', '--no-first-run', '--headless=new'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'quelmire-chromium-'));
   const browser = await puppeteer.launch({executablePath: kChromium, headless: false, args,
-                                          userDataDir, defaultViewport: {width: 1280, height: 800}});
+                                          userDataDir, defaultViewport: viewport});
+  return {browser, userDataDir};
+}
+
+// Runs each [name, run] scenario in a browser context of its own, as run({browser, context}),
+// then `after` (for pictures), and exits with the result.
+async function runScenarios(puppeteer, scenarios, after) {
+  const {browser, userDataDir} = await startChromium(puppeteer, {width: 1280, height: 800});
   let passed = 0, failed = 0;
   try {
     for (const [name, run] of scenarios) {
@@ -114,4 +121,5 @@ function watch(page, errors) {
   });
 }
 
-module.exports = {requireBrowser, serve, Failure, check, equal, runScenarios, watch};
+module.exports = {requireBrowser, serve, Failure, check, equal, startChromium, runScenarios,
+                  watch};
