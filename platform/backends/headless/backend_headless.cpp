@@ -1,7 +1,6 @@
 // The operations of the seam on the in-memory windows of headless.h. One thread; a window is a
 // plain object that lives from CreateDialogWindow to DestroyDialogWindow.
 #include <algorithm>
-#include <cstdio>
 #include <utility>
 
 #include "platform/backends/headless/headless.h"
@@ -15,9 +14,7 @@ constexpr int kPixelsPerUnit = 2;
 // A message box's size, in pixels.
 constexpr seam::Size kMessageBoxSize{300, 120};
 
-std::vector<std::function<void()>> g_tasks;
-std::function<void(WindowObject*)> g_modalHook;
-int g_starvedLoops = 0;
+headless::User* g_user = nullptr;
 std::vector<WindowObject*> g_dialogs;  // live dialogs, in the order they were made
 std::vector<WindowObject*> g_shown;    // visible dialogs, the last shown last
 WindowObject* g_active = nullptr;
@@ -124,24 +121,8 @@ void MoveFocus(WindowObject* control, bool selectAll) {
   Deliver(dialog, seam::message::kSetFocus, 0, reinterpret_cast<std::intptr_t>(control));
 }
 
-void Post(std::function<void()> task) {
-  g_tasks.push_back(std::move(task));
-}
-
-void RunPending() {
-  while (!g_tasks.empty()) {
-    const std::function<void()> task = std::move(g_tasks.front());
-    g_tasks.erase(g_tasks.begin());
-    task();
-  }
-}
-
-void SetModalHook(std::function<void(WindowObject*)> hook) {
-  g_modalHook = std::move(hook);
-}
-
-int StarvedLoops() {
-  return g_starvedLoops;
+void SetUser(User* user) {
+  g_user = user;
 }
 
 WindowObject* ActiveWindow() {
@@ -159,7 +140,9 @@ namespace {
 using seam::MessageSink;
 
 void Stop() {
-  g_tasks.clear();
+  if (g_user != nullptr) {
+    g_user->Stopped();
+  }
 }
 
 WindowObject* CreateDialogWindow(const res::ResourceModule&, const res::DialogTemplate& dialog,
@@ -201,20 +184,11 @@ void RunModalLoop(WindowObject* window) {
   window->modalEnded = false;
   ++window->modalLoops;
   Show(window);
-  if (g_modalHook) {
-    g_modalHook(window);
+  if (g_user != nullptr) {
+    g_user->LoopStarted(window);
   }
-  while (!window->modalEnded) {
-    if (g_tasks.empty()) {
-      // Nothing can come: no user, no timer. The loop ends rather than wait forever.
-      std::fprintf(stderr, "headless: the modal loop of \"%s\" has nothing left to run\n",
-                   window->text.c_str());
-      ++g_starvedLoops;
-      break;
-    }
-    const std::function<void()> task = std::move(g_tasks.front());
-    g_tasks.erase(g_tasks.begin());
-    task();
+  // Without input to come the loop ends rather than wait forever.
+  while (!window->modalEnded && g_user != nullptr && g_user->Next(window)) {
   }
   --window->modalLoops;
   if (disabledOwner) {

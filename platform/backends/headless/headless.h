@@ -12,8 +12,8 @@
 //   a template at two pixels a dialog unit, shown and hidden, owned, enabled or not, activated (a
 //   window that goes hands the keyboard to its owner), placed where the window's sink decides (a
 //   message box: its owner's sink);
-// - RunModalLoop, EndModalLoop: a queue of posted tasks, and modal loops that run them, their owner
-//   disabled, nesting allowed;
+// - RunModalLoop, EndModalLoop: modal loops that wait on the test's input, their owner disabled,
+//   nesting allowed;
 // - controls (Control, ControlText, SetControlText, FocusedControl, Focus, WholeTextSelected,
 //   SelectAll, ShowAsDefault): texts, the focus (reported as message::kSetFocus), an edit's
 //   selection (new text leaves the caret at the start), the button drawn as the default;
@@ -26,7 +26,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -98,18 +97,21 @@ struct WindowObject {
 
 namespace headless {
 
-// ---- The queue
+// ---- The user, whom the modal loops wait on
 
-// Runs `task` from the innermost modal loop that runs next (or from RunPending).
-void Post(std::function<void()> task);
-// Runs the posted tasks until none is left.
-void RunPending();
-// Called with each window whose modal loop starts, once it shows, before the loop runs its tasks:
-// where a test arms the answer to a box a handler opens. None to stop.
-void SetModalHook(std::function<void(WindowObject* box)> hook);
-// Modal loops that found nothing left to run before they were ended, and so ended themselves
-// rather than wait for input that cannot come. A test that leaves none got every box answered.
-int StarvedLoops();
+// What gives the modal loops their input: the test (tests/support/headless_input.h). With none,
+// a modal loop ends as soon as it starts, as no input can come.
+class User {
+ public:
+  virtual ~User() = default;
+  // A modal loop's window has shown, and its loop is about to wait.
+  virtual void LoopStarted(WindowObject* window) = 0;
+  // Gives `loop` its next input; false when none can come, and the loop then ends itself.
+  virtual bool Next(WindowObject* loop) = 0;
+  // The program stops: input still to come is dropped.
+  virtual void Stopped() = 0;
+};
+void SetUser(User* user);
 
 // ---- Windows
 
