@@ -156,7 +156,7 @@ TEST(ParseDuration, AgreesWithStrtodOnShortDecimals) {
     state ^= state << 17;
     const auto length = static_cast<std::size_t>(1 + state % 17);
     std::string text = std::to_string(state >> 8).substr(0, length);
-    const std::size_t point = (state >> 40) % (text.size() + 1);
+    const auto point = static_cast<std::size_t>((state >> 40) % (text.size() + 1));
     if (point < text.size()) {
       text.insert(point, ".");
     }
