@@ -102,7 +102,7 @@ void PressKey(unsigned key, std::intptr_t modifiers) {
   if (dialog == nullptr || !dialog->enabled) {
     return;
   }
-  if (Deliver(dialog, seam::message::kKeyDown, key, modifiers) == 0 &&
+  if (dialog->sink->Deliver(seam::message::kKeyDown, key, modifiers) == 0 &&
       key == seam::key::kBackspace) {
     if (WindowObject* edit = FocusedEdit()) {
       Backspace(edit);
@@ -130,7 +130,7 @@ void TypeText(std::string_view text) {
     }
     WindowObject* edit = FocusedEdit();
     if (edit != nullptr &&
-        Deliver(edit->parent, seam::message::kChar, CodePoint(character), 0) != 0) {
+        edit->parent->sink->Deliver(seam::message::kChar, CodePoint(character), 0) != 0) {
       ReplaceSelection(edit, character);
     }
   }
@@ -156,13 +156,14 @@ void Click(WindowObject* control) {
     MoveFocus(control, false);
   }
   if (button) {
-    Deliver(control->parent, seam::message::kCommand,
-            seam::CommandParameter(static_cast<unsigned>(control->id), seam::kButtonClicked), 0);
+    control->parent->sink->Deliver(
+        seam::message::kCommand,
+        seam::CommandParameter(static_cast<unsigned>(control->id), seam::kButtonClicked), 0);
   }
 }
 
 void ChooseMenuItem(WindowObject* window, std::uintptr_t id) {
-  Deliver(window, seam::message::kSysCommand, id, 0);
+  window->sink->Deliver(seam::message::kSysCommand, id, 0);
 }
 
 void SetMinimised(WindowObject* window, bool minimised) {
@@ -175,7 +176,7 @@ void SetClientSize(WindowObject* window, seam::Size size) {
 
 std::optional<PaintObject> Paint(WindowObject* window) {
   window->lastPaint.reset();
-  Deliver(window, seam::message::kPaint, 0, 0);
+  window->sink->Deliver(seam::message::kPaint, 0, 0);
   return window->lastPaint;
 }
 
