@@ -1,6 +1,7 @@
 #include "platform/window.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/application.h"
 #include "platform/data_exchange.h"
@@ -26,11 +27,11 @@ namespace {
 // dialog units widen to the text as every dialog's do.
 constexpr int kNoIdentifier = -1;
 // clang-format off
-constexpr res::ControlTemplate kWarningControls[] = {
+constexpr std::array<res::ControlTemplate, 2> kWarningControls{{
     // id            kind                                 text  x,  y,  cx,  cy   style
     {kNoIdentifier, res::ControlKind::StaticText,        "",   {10, 10, 160, 24}, res::kNoPrefix,               0, {}},
     {IDOK,          res::ControlKind::DefaultPushButton, "OK", {65, 40,  50, 14}, res::kGroup | res::kTabStop, 0, {}},
-};
+}};
 constexpr res::DialogTemplate kWarningBox{
     0, res::kEnglishUnitedStates, "", {0, 0, 180, 62}, {"MS Sans Serif", 8},
     res::kPopup | res::kCaption | res::kSystemMenu | res::kModalFrame | res::kSetFont, 0,
@@ -40,8 +41,7 @@ constexpr res::DialogTemplate kWarningBox{
 
 void ShowWarningBox(HWND owner, std::string_view caption, std::string_view text) {
   if (!seam::ShowWarning(owner, caption, text)) {
-    res::ControlTemplate controls[std::size(kWarningControls)];
-    std::copy(std::begin(kWarningControls), std::end(kWarningControls), controls);
+    auto controls = kWarningControls;
     controls[0].text = text;
     res::DialogTemplate box = kWarningBox;
     box.caption = caption;
