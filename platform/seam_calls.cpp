@@ -100,8 +100,12 @@ Size ClientSize(WindowObject* window) {
   return Hooks().clientSize != nullptr ? Hooks().clientSize(window) : Size{};
 }
 
-void ShowWarning(WindowObject* owner, std::string_view caption, std::string_view text) {
+bool ShowWarning(WindowObject* owner, std::string_view caption, std::string_view text) {
+  if (Hooks().showWarning == nullptr) {
+    return false;
+  }
   Hooks().showWarning(owner, caption, text);
+  return true;
 }
 
 void ShowIcons(WindowObject* window, const IconObject* big, const IconObject* small) {

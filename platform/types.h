@@ -7,10 +7,7 @@
 
 #include "core/control_ids.h"
 #include "platform/seam/vocabulary.h"
-
-namespace res {
-struct ResourceModule;
-}
+#include "res/resource_format.h"
 
 using BOOL = int;
 inline constexpr BOOL FALSE = 0;

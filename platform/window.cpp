@@ -1,6 +1,7 @@
 #include "platform/window.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/application.h"
 #include "platform/data_exchange.h"
@@ -21,8 +22,32 @@ void FocusAndSelectAll(HWND control) {
   seam::SelectAll(control);
 }
 
+namespace {
+// The warning box of a window system without one of its own: the text above an OK button. Its
+// dialog units widen to the text as every dialog's do.
+constexpr int kNoIdentifier = -1;
+// clang-format off
+constexpr std::array<res::ControlTemplate, 2> kWarningControls{{
+    // id            kind                                 text  x,  y,  cx,  cy   style
+    {kNoIdentifier, res::ControlKind::StaticText,        "",   {10, 10, 160, 24}, res::kNoPrefix,               0, {}},
+    {IDOK,          res::ControlKind::DefaultPushButton, "OK", {65, 40,  50, 14}, res::kGroup | res::kTabStop, 0, {}},
+}};
+constexpr res::DialogTemplate kWarningBox{
+    0, res::kEnglishUnitedStates, "", {0, 0, 180, 62}, {"MS Sans Serif", 8},
+    res::kPopup | res::kCaption | res::kSystemMenu | res::kModalFrame | res::kSetFont, 0,
+    kWarningControls};
+// clang-format on
+}  // namespace
+
 void ShowWarningBox(HWND owner, std::string_view caption, std::string_view text) {
-  seam::ShowWarning(owner, caption, text);
+  if (!seam::ShowWarning(owner, caption, text)) {
+    auto controls = kWarningControls;
+    controls[0].text = text;
+    res::DialogTemplate box = kWarningBox;
+    box.caption = caption;
+    box.controls = controls;
+    CDialog(box, owner).DoModal();
+  }
   if (owner != nullptr) {
     seam::ActivateWindow(owner);  // as after a dialog it owned
   }
@@ -168,6 +193,9 @@ const MessageMap* CDialog::GetMessageMap() const {
 CDialog::CDialog(int nIDTemplate, CWnd* pParentWnd)
     : m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd) {}
 
+CDialog::CDialog(const res::DialogTemplate& dialog, HWND owner)
+    : m_nIDTemplate(dialog.id), m_pParentWnd(nullptr), m_ownTemplate(&dialog), m_hOwner(owner) {}
+
 CDialog::~CDialog() {
   Destroy();
 }
@@ -176,14 +204,18 @@ void CDialog::BuildAndInitialise() {
   Destroy();
   m_result.reset();
   HINSTANCE module = AfxGetResourceHandle();
-  const res::DialogTemplate& dialog =
-      RequireResource(module, &res::ResourceModule::dialogs, m_nIDTemplate, "dialog template");
-  // A dialog made without a parent is owned by the main window, unless it is the main window.
-  CWnd* owner = m_pParentWnd;
-  if (owner == nullptr && AfxGetApp() != nullptr && AfxGetApp()->m_pMainWnd != this) {
-    owner = AfxGetApp()->m_pMainWnd;
+  const res::DialogTemplate& dialog = m_ownTemplate != nullptr
+                                          ? *m_ownTemplate
+                                          : RequireResource(module, &res::ResourceModule::dialogs,
+                                                            m_nIDTemplate, "dialog template");
+  if (m_ownTemplate == nullptr) {
+    // A dialog made without a parent is owned by the main window, unless it is the main window.
+    CWnd* owner = m_pParentWnd;
+    if (owner == nullptr && AfxGetApp() != nullptr && AfxGetApp()->m_pMainWnd != this) {
+      owner = AfxGetApp()->m_pMainWnd;
+    }
+    m_hOwner = owner != nullptr ? owner->GetSafeHwnd() : nullptr;
   }
-  m_hOwner = owner != nullptr ? owner->GetSafeHwnd() : nullptr;
   m_hWnd = seam::CreateDialogWindow(*module, dialog, m_hOwner, Sink());
   if (OwnDialogManager()) {
     m_manager.emplace(*this, m_hWnd, dialog);

@@ -84,6 +84,9 @@ class CWnd : public CCmdTarget, private seam::MessageSink {
 class CDialog : public CWnd {
  public:
   explicit CDialog(int nIDTemplate, CWnd* pParentWnd = nullptr);
+  // A dialog from a template of its own rather than the resources', owned by `owner` or by
+  // nothing; the template must outlive the dialog's window.
+  CDialog(const res::DialogTemplate& dialog, HWND owner);
   ~CDialog() override;
 
   // Builds the window from its template, calls OnInitDialog and runs it modally with its owner
@@ -112,6 +115,7 @@ class CDialog : public CWnd {
 
   int m_nIDTemplate;
   CWnd* m_pParentWnd;
+  const res::DialogTemplate* m_ownTemplate = nullptr;
   std::optional<DialogManager> m_manager;  // none over a window system's own
   HWND m_hOwner = nullptr;
   std::optional<int> m_result;

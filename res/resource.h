@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/control_ids.h"
+#include "res/resource_format.h"
 
 inline constexpr int IDD_ABOUTBOX = 100;
 inline constexpr int IDS_ABOUTBOX = 101;

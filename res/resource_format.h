@@ -14,6 +14,16 @@
 #include <string>
 #include <string_view>
 
+// The identifiers every dialog's OK and Cancel buttons have, which are also the results a dialog
+// ends with. windows.h defines the same two as macros of the same values; where it came first,
+// they stand.
+#ifndef IDOK
+inline constexpr int IDOK = 1;
+#endif
+#ifndef IDCANCEL
+inline constexpr int IDCANCEL = 2;
+#endif
+
 namespace res {
 
 // Resource languages, as language identifiers.

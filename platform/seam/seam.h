@@ -121,10 +121,6 @@ struct Backend {
   // all. Neither does anything to a control that is not an edit.
   bool (*wholeTextSelected)(WindowObject* control) = nullptr;
   void (*selectAll)(WindowObject* control) = nullptr;
-  // A modal warning with an OK button over `owner`, which decides where it opens
-  // (MessageSink::Place) when it has one.
-  void (*showWarning)(WindowObject* owner, std::string_view caption,
-                      std::string_view text) = nullptr;
   // A dialog's system menu, and items appended to it. A chosen item arrives as WM_SYSCOMMAND with
   // its identifier.
   MenuObject* (*systemMenu)(WindowObject* window) = nullptr;
@@ -135,6 +131,12 @@ struct Backend {
   const IconObject* (*loadIconGroup)(const res::IconGroup& group) = nullptr;
 
   // ---- Where the window system has them
+
+  // A modal warning with an OK button over `owner`, which decides where it opens
+  // (MessageSink::Place) when it has one. Default: the class library's box, a dialog built from
+  // a template of its own.
+  void (*showWarning)(WindowObject* owner, std::string_view caption,
+                      std::string_view text) = nullptr;
 
   // Sets up the window system for the process, before any window; false, with a line already
   // written to stderr, when there is none to set up (no display). Stop undoes it before the
@@ -199,7 +201,8 @@ void ShowAsDefault(WindowObject* button, bool isDefault);
 void OpenSystemMenu(WindowObject* window);
 bool IsMinimised(WindowObject* window);
 Size ClientSize(WindowObject* window);
-void ShowWarning(WindowObject* owner, std::string_view caption, std::string_view text);
+// False, having shown nothing, where the backend has no warning box of its own.
+bool ShowWarning(WindowObject* owner, std::string_view caption, std::string_view text);
 void ShowIcons(WindowObject* window, const IconObject* big, const IconObject* small);
 MenuObject* SystemMenu(WindowObject* window);
 void AppendSeparator(MenuObject* menu);

@@ -189,7 +189,7 @@ TEST_F(DialogManagerTest, TheSystemMenuKeysOpenItOutsideAnEditAndAltSpaceEverywh
     headless::Focus(Item(c.focus));
     menu->openedByKey = 0;
     const auto taken =
-        headless::Deliver(m_dialog.GetSafeHwnd(), seam::message::kKeyDown, c.key, c.modifiers);
+        m_dialog.GetSafeHwnd()->sink->Deliver(seam::message::kKeyDown, c.key, c.modifiers);
     EXPECT_EQ(menu->openedByKey, c.opens ? 1 : 0) << c.name;
     EXPECT_EQ(taken != 0, c.opens) << c.name;
     EXPECT_EQ(Focused(), c.focus) << c.name;

@@ -3,9 +3,56 @@
 #include "headless_input.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
+
+// The test as the backend's user: a queue of posted tasks, which the modal loops run one by one.
+class TaskQueue final : public headless::User {
+ public:
+  TaskQueue() { headless::SetUser(this); }
+  ~TaskQueue() override { headless::SetUser(nullptr); }
+  TaskQueue(const TaskQueue&) = delete;
+  TaskQueue& operator=(const TaskQueue&) = delete;
+
+  void LoopStarted(WindowObject* window) override {
+    if (modalHook) {
+      modalHook(window);
+    }
+  }
+  bool Next(WindowObject* loop) override {
+    if (tasks.empty()) {
+      std::fprintf(stderr, "headless: the modal loop of \"%s\" has nothing left to run\n",
+                   loop->text.c_str());
+      ++starvedLoops;
+      return false;
+    }
+    RunOne();
+    return true;
+  }
+  void Stopped() override { tasks.clear(); }
+
+  void RunOne() {
+    const std::function<void()> task = std::move(tasks.front());
+    tasks.erase(tasks.begin());
+    task();
+  }
+
+  std::vector<std::function<void()>> tasks;
+  std::function<void(WindowObject*)> modalHook;
+  int starvedLoops = 0;
+};
+
+TaskQueue& Queue() {
+  static TaskQueue queue;
+  return queue;
+}
+// Registered before main, so that a loop which runs before any task is posted finds its user.
+[[maybe_unused]] const bool kQueueRegistered = (Queue(), true);
 
 WindowObject* FocusedEdit() {
   WindowObject* active = headless::ActiveWindow();
@@ -55,7 +102,7 @@ void PressKey(unsigned key, std::intptr_t modifiers) {
   if (dialog == nullptr || !dialog->enabled) {
     return;
   }
-  if (Deliver(dialog, seam::message::kKeyDown, key, modifiers) == 0 &&
+  if (dialog->sink->Deliver(seam::message::kKeyDown, key, modifiers) == 0 &&
       key == seam::key::kBackspace) {
     if (WindowObject* edit = FocusedEdit()) {
       Backspace(edit);
@@ -83,7 +130,7 @@ void TypeText(std::string_view text) {
     }
     WindowObject* edit = FocusedEdit();
     if (edit != nullptr &&
-        Deliver(edit->parent, seam::message::kChar, CodePoint(character), 0) != 0) {
+        edit->parent->sink->Deliver(seam::message::kChar, CodePoint(character), 0) != 0) {
       ReplaceSelection(edit, character);
     }
   }
@@ -109,13 +156,14 @@ void Click(WindowObject* control) {
     MoveFocus(control, false);
   }
   if (button) {
-    Deliver(control->parent, seam::message::kCommand,
-            seam::CommandParameter(static_cast<unsigned>(control->id), seam::kButtonClicked), 0);
+    control->parent->sink->Deliver(
+        seam::message::kCommand,
+        seam::CommandParameter(static_cast<unsigned>(control->id), seam::kButtonClicked), 0);
   }
 }
 
 void ChooseMenuItem(WindowObject* window, std::uintptr_t id) {
-  Deliver(window, seam::message::kSysCommand, id, 0);
+  window->sink->Deliver(seam::message::kSysCommand, id, 0);
 }
 
 void SetMinimised(WindowObject* window, bool minimised) {
@@ -128,8 +176,30 @@ void SetClientSize(WindowObject* window, seam::Size size) {
 
 std::optional<PaintObject> Paint(WindowObject* window) {
   window->lastPaint.reset();
-  Deliver(window, seam::message::kPaint, 0, 0);
+  window->sink->Deliver(seam::message::kPaint, 0, 0);
   return window->lastPaint;
+}
+
+}  // namespace headless
+
+namespace headless {
+
+void Post(std::function<void()> task) {
+  Queue().tasks.push_back(std::move(task));
+}
+
+void RunPending() {
+  while (!Queue().tasks.empty()) {
+    Queue().RunOne();
+  }
+}
+
+void SetModalHook(std::function<void(WindowObject*)> hook) {
+  Queue().modalHook = std::move(hook);
+}
+
+int StarvedLoops() {
+  return Queue().starvedLoops;
 }
 
 }  // namespace headless

@@ -5,12 +5,26 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 
 #include "platform/backends/headless/headless.h"
 
 namespace headless {
+
+// ---- The queue of input that the modal loops run
+
+// Runs `task` from the innermost modal loop that runs next (or from RunPending).
+void Post(std::function<void()> task);
+// Runs the posted tasks until none is left.
+void RunPending();
+// Called with each window whose modal loop starts, once it shows, before the loop runs its tasks:
+// where a test arms the answer to a box a handler opens. None to stop.
+void SetModalHook(std::function<void(WindowObject* box)> hook);
+// Modal loops that found nothing left to run before they were ended, and so ended themselves
+// rather than wait for input that cannot come. A test that leaves none got every box answered.
+int StarvedLoops();
 
 // ---- Input, to the active window as the keyboard and the mouse give it
 

@@ -1,23 +1,16 @@
 // The operations of the seam on the in-memory windows of headless.h. One thread; a window is a
 // plain object that lives from CreateDialogWindow to DestroyDialogWindow.
 #include <algorithm>
-#include <cstdio>
 #include <utility>
 
 #include "platform/backends/headless/headless.h"
 
 namespace {
 
-// A message box's one button, which is also the result the system gives it.
-constexpr int kOkId = 1;
 // Pixels per dialog unit, as from a font with base units of 8 by 16.
 constexpr int kPixelsPerUnit = 2;
-// A message box's size, in pixels.
-constexpr seam::Size kMessageBoxSize{300, 120};
 
-std::vector<std::function<void()>> g_tasks;
-std::function<void(WindowObject*)> g_modalHook;
-int g_starvedLoops = 0;
+headless::User* g_user = nullptr;
 std::vector<WindowObject*> g_dialogs;  // live dialogs, in the order they were made
 std::vector<WindowObject*> g_shown;    // visible dialogs, the last shown last
 WindowObject* g_active = nullptr;
@@ -36,19 +29,13 @@ void Hide(WindowObject* dialog) {
   }
 }
 
-// Moves a window about to show where its sink decides: a dialog's own, a message box's owner's.
+// Moves a window about to show where its sink decides.
 void Place(WindowObject* dialog) {
-  seam::MessageSink* placer = dialog->sink != nullptr    ? dialog->sink
-                              : dialog->owner != nullptr ? dialog->owner->sink
-                                                         : nullptr;
-  if (placer == nullptr) {
-    return;
-  }
   seam::PlacementQuery query{dialog->frame, std::nullopt, headless::kWorkArea};
   if (dialog->owner != nullptr) {
     query.ownerFrame = dialog->owner->frame;
   }
-  const seam::Point place = placer->Place(query);
+  const seam::Point place = dialog->sink->Place(query);
   dialog->frame = {place.x, place.y, place.x + dialog->frame.Width(),
                    place.y + dialog->frame.Height()};
 }
@@ -60,28 +47,6 @@ void Show(WindowObject* dialog) {
     g_shown.push_back(dialog);
   }
   g_active = dialog;
-}
-
-std::unique_ptr<WindowObject> MakeControl(WindowObject* dialog, int id, res::ControlKind kind,
-                                          std::string_view text, std::uint32_t style) {
-  auto control = std::make_unique<WindowObject>();
-  control->parent = dialog;
-  control->id = id;
-  control->kind = kind;
-  control->text = std::string(text);
-  control->style = style;
-  control->visible = true;
-  return control;
-}
-
-WindowObject* MakeDialog(std::string_view caption, WindowObject* owner, seam::Size size) {
-  auto* dialog = new WindowObject();
-  dialog->text = std::string(caption);
-  dialog->owner = owner;
-  dialog->client = size;
-  dialog->frame = {0, 0, size.cx, size.cy};
-  g_dialogs.push_back(dialog);
-  return dialog;
 }
 
 }  // namespace
@@ -97,51 +62,17 @@ WindowObject* WindowObject::Control(int controlId) const {
 
 namespace headless {
 
-std::intptr_t Deliver(WindowObject* dialog, unsigned message, std::uintptr_t wParam,
-                      std::intptr_t lParam) {
-  if (dialog->sink != nullptr) {
-    return dialog->sink->Deliver(message, wParam, lParam);
-  }
-  // A message box ends on its button, on Enter and Esc, and on Alt+F4 and the close command.
-  const bool key = message == seam::message::kKeyDown;
-  const bool ends = message == seam::message::kCommand ||
-                    (key && (wParam == seam::key::kEnter || wParam == seam::key::kEscape)) ||
-                    (key && wParam == seam::key::kF4 && (lParam & seam::kAltHeld) != 0) ||
-                    (message == seam::message::kSysCommand &&
-                     (wParam & seam::kSystemCommandMask) == seam::kSystemClose);
-  if (ends) {
-    EndModalLoop(dialog);
-  }
-  return ends ? 1 : 0;
-}
-
 void MoveFocus(WindowObject* control, bool selectAll) {
   WindowObject* dialog = control->parent;
   dialog->focus = control;
   if (selectAll) {
     SelectAll(control);
   }
-  Deliver(dialog, seam::message::kSetFocus, 0, reinterpret_cast<std::intptr_t>(control));
+  dialog->sink->Deliver(seam::message::kSetFocus, 0, reinterpret_cast<std::intptr_t>(control));
 }
 
-void Post(std::function<void()> task) {
-  g_tasks.push_back(std::move(task));
-}
-
-void RunPending() {
-  while (!g_tasks.empty()) {
-    const std::function<void()> task = std::move(g_tasks.front());
-    g_tasks.erase(g_tasks.begin());
-    task();
-  }
-}
-
-void SetModalHook(std::function<void(WindowObject*)> hook) {
-  g_modalHook = std::move(hook);
-}
-
-int StarvedLoops() {
-  return g_starvedLoops;
+void SetUser(User* user) {
+  g_user = user;
 }
 
 WindowObject* ActiveWindow() {
@@ -159,25 +90,36 @@ namespace {
 using seam::MessageSink;
 
 void Stop() {
-  g_tasks.clear();
+  if (g_user != nullptr) {
+    g_user->Stopped();
+  }
 }
 
 WindowObject* CreateDialogWindow(const res::ResourceModule&, const res::DialogTemplate& dialog,
                                  WindowObject* owner, MessageSink& sink) {
-  WindowObject* window = MakeDialog(
-      dialog.caption, owner, {dialog.rect.cx * kPixelsPerUnit, dialog.rect.cy * kPixelsPerUnit});
-  window->sink = &sink;
+  auto* window = new WindowObject();
+  window->text = std::string(dialog.caption);
   window->style = dialog.style;
+  window->owner = owner;
+  window->sink = &sink;
+  window->client = {dialog.rect.cx * kPixelsPerUnit, dialog.rect.cy * kPixelsPerUnit};
+  window->frame = {0, 0, window->client.cx, window->client.cy};
   if ((dialog.style & res::kSystemMenu) != 0) {
     window->systemMenu = std::make_unique<MenuObject>();
   }
   for (const res::ControlTemplate& control : dialog.controls) {
-    auto made = MakeControl(window, control.id, control.kind, control.text, control.style);
+    WindowObject& made = *window->controls.emplace_back(std::make_unique<WindowObject>());
+    made.parent = window;
+    made.id = control.id;
+    made.kind = control.kind;
+    made.text = std::string(control.text);
+    made.style = control.style;
+    made.visible = true;
     if (control.kind == res::ControlKind::StaticIcon) {
-      made->shownIcon = sink.Icon(control.resourceId);
+      made.shownIcon = sink.Icon(control.resourceId);
     }
-    window->controls.push_back(std::move(made));
   }
+  g_dialogs.push_back(window);
   return window;
 }
 
@@ -201,20 +143,11 @@ void RunModalLoop(WindowObject* window) {
   window->modalEnded = false;
   ++window->modalLoops;
   Show(window);
-  if (g_modalHook) {
-    g_modalHook(window);
+  if (g_user != nullptr) {
+    g_user->LoopStarted(window);
   }
-  while (!window->modalEnded) {
-    if (g_tasks.empty()) {
-      // Nothing can come: no user, no timer. The loop ends rather than wait forever.
-      std::fprintf(stderr, "headless: the modal loop of \"%s\" has nothing left to run\n",
-                   window->text.c_str());
-      ++g_starvedLoops;
-      break;
-    }
-    const std::function<void()> task = std::move(g_tasks.front());
-    g_tasks.erase(g_tasks.begin());
-    task();
+  // Without input to come the loop ends rather than wait forever.
+  while (!window->modalEnded && g_user != nullptr && g_user->Next(window)) {
   }
   --window->modalLoops;
   if (disabledOwner) {
@@ -284,17 +217,6 @@ seam::Size ClientSize(WindowObject* window) {
   return window->client;
 }
 
-void ShowWarning(WindowObject* owner, std::string_view caption, std::string_view text) {
-  WindowObject* box = MakeDialog(caption, owner, kMessageBoxSize);
-  box->controls.push_back(MakeControl(box, -1, res::ControlKind::StaticText, text, 0));
-  box->controls.push_back(
-      MakeControl(box, kOkId, res::ControlKind::DefaultPushButton, "OK", res::kTabStop));
-  box->controls.back()->isDefault = true;
-  box->focus = box->controls.back().get();
-  RunModalLoop(box);
-  DestroyDialogWindow(box);
-}
-
 MenuObject* SystemMenu(WindowObject* window) {
   return window->systemMenu.get();
 }
@@ -354,7 +276,6 @@ constexpr seam::Backend kHeadless = {
     .focus = Focus,
     .wholeTextSelected = WholeTextSelected,
     .selectAll = SelectAll,
-    .showWarning = ShowWarning,
     .systemMenu = SystemMenu,
     .appendSeparator = AppendSeparator,
     .appendItem = AppendItem,

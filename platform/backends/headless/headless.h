@@ -1,32 +1,24 @@
 // The headless backend: a window system in memory, with no toolkit and no display, in the spirit
 // of a GUI library's dummy video driver, and the smallest full backend
-// (platform/backends/README.md). Dialogs are built from the templates as plain objects with their
-// controls; input comes from the test that drives them (tests/support/headless_input.h), and every
-// modal loop runs the tasks posted to it until it is ended. The dialog manager, the default
-// processing and the system menu's Close are the class library's: this backend hands it keys,
-// characters and focus changes and records what it does.
+// (platform/backends/README.md). Dialogs are plain objects built from their templates; the test
+// gives the input (tests/support/headless_input.h), and the class library's dialog manager,
+// default processing and warning box do the rest.
 //
 // Implements, in backend_headless.cpp:
-// - Start, Stop: nothing to bring up; NativeDialogManager: none, the class library's stands;
-// - windows (CreateDialogWindow, DestroyDialogWindow, ShowDialogWindow, ActivateWindow): built from
-//   a template at two pixels a dialog unit, shown and hidden, owned, enabled or not, activated (a
-//   window that goes hands the keyboard to its owner), placed where the window's sink decides (a
-//   message box: its owner's sink);
-// - RunModalLoop, EndModalLoop: a queue of posted tasks, and modal loops that run them, their owner
-//   disabled, nesting allowed;
-// - controls (Control, ControlText, SetControlText, FocusedControl, Focus, WholeTextSelected,
-//   SelectAll, ShowAsDefault): texts, the focus (reported as message::kSetFocus), an edit's
-//   selection (new text leaves the caret at the start), the button drawn as the default;
-// - ShowWarning: a box with a text and an OK button, which Enter, Esc and the close command end;
-// - SystemMenu, AppendSeparator, AppendItem, OpenSystemMenu: the items in order, and how often a
-//   key opened the menu;
-// - LoadIconGroup, ShowIcons: icons as the groups they show (the templates' through the sink);
-// - IsMinimised, ClientSize, BeginPaint, EndPaint, EraseBackground, DrawIcon: set by the test,
-//   painting recorded.
+// - CreateDialogWindow, DestroyDialogWindow, ShowDialogWindow, ActivateWindow: two pixels a
+//   dialog unit; shown and hidden, owned, enabled or not; the keyboard to the last shown, and to
+//   the owner when a window goes; placed where the window's sink decides;
+// - RunModalLoop, EndModalLoop: loops that wait on the test's input, owner disabled, nesting;
+// - Control, ControlText, SetControlText, FocusedControl, Focus, WholeTextSelected, SelectAll,
+//   ShowAsDefault: texts, the focus (reported as message::kSetFocus), an edit's selection (new
+//   text leaves the caret at the start), the button drawn as the default;
+// - SystemMenu, AppendSeparator, AppendItem, OpenSystemMenu: the items, how often a key opened it;
+// - LoadIconGroup, ShowIcons; IsMinimised, ClientSize (set by the test); BeginPaint, EndPaint,
+//   EraseBackground, DrawIcon (recorded);
+// - Stop (input still to come is dropped); the rest, the class library's defaults.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -78,7 +70,7 @@ struct WindowObject {
 
   // Of dialogs:
   WindowObject* owner = nullptr;
-  seam::MessageSink* sink = nullptr;  // none for a message box, which the system runs itself
+  seam::MessageSink* sink = nullptr;
   std::vector<std::unique_ptr<WindowObject>> controls;  // in template order
   WindowObject* focus = nullptr;
   const IconObject* bigIcon = nullptr;
@@ -98,18 +90,21 @@ struct WindowObject {
 
 namespace headless {
 
-// ---- The queue
+// ---- The user, whom the modal loops wait on
 
-// Runs `task` from the innermost modal loop that runs next (or from RunPending).
-void Post(std::function<void()> task);
-// Runs the posted tasks until none is left.
-void RunPending();
-// Called with each window whose modal loop starts, once it shows, before the loop runs its tasks:
-// where a test arms the answer to a box a handler opens. None to stop.
-void SetModalHook(std::function<void(WindowObject* box)> hook);
-// Modal loops that found nothing left to run before they were ended, and so ended themselves
-// rather than wait for input that cannot come. A test that leaves none got every box answered.
-int StarvedLoops();
+// What gives the modal loops their input: the test (tests/support/headless_input.h). With none,
+// a modal loop ends as soon as it starts, as no input can come.
+class User {
+ public:
+  virtual ~User() = default;
+  // A modal loop's window has shown, and its loop is about to wait.
+  virtual void LoopStarted(WindowObject* window) = 0;
+  // Gives `loop` its next input; false when none can come, and the loop then ends itself.
+  virtual bool Next(WindowObject* loop) = 0;
+  // The program stops: input still to come is dropped.
+  virtual void Stopped() = 0;
+};
+void SetUser(User* user);
 
 // ---- Windows
 
@@ -123,9 +118,6 @@ std::vector<WindowObject*> VisibleDialogs();
 
 // ---- For the test's input (tests/support/headless_input.h)
 
-// A message to a dialog: its sink's, or for a message box the system's own handling.
-std::intptr_t Deliver(WindowObject* dialog, unsigned message, std::uintptr_t wParam,
-                      std::intptr_t lParam);
 // Gives a control the focus and tells its dialog; an edit's whole text selected or not.
 void MoveFocus(WindowObject* control, bool selectAll);
 
