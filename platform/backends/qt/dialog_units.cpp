@@ -6,6 +6,7 @@
 #include <QStyle>
 #include <QWindow>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 // ---- Dialog units
@@ -102,23 +103,51 @@ class FontMeasure : public LaidOutMeasure {
 // its texts need not be measured to know that.
 class UpperMeasure final : public FontMeasure {
  public:
-  using FontMeasure::FontMeasure;
+  UpperMeasure(const QFont& font, qreal pixelRatio)
+      : FontMeasure(font, pixelRatio), m_logical(Logical()), m_device(Device()) {}
 
   int Width(std::string_view line) const override {
-    return UpperWidth(Logical(),
-                      QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+    return m_logical.Width(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
   }
-  double AlphabetWidth() const override { return UpperWidth(Device(), Alphabet()); }
+  double AlphabetWidth() const override { return m_device.Width(Alphabet()); }
 
  private:
-  static int UpperWidth(const QFontMetrics& metrics, const QString& text) {
-    const int slack = (metrics.height() + 1) / 2;
-    int width = 0;
-    for (const QChar character : text) {
-      width += metrics.horizontalAdvance(character) + slack;
+  // One font's characters' advances, each with half its height more; those of ASCII kept once
+  // asked, as a dialog's texts ask for the same letters again.
+  class Advances {
+   public:
+    explicit Advances(const QFontMetrics& metrics)
+        : m_metrics(metrics), m_slack((metrics.height() + 1) / 2) {
+      m_ascii.fill(kUnknown);
     }
-    return width;
-  }
+    int Width(const QString& text) const {
+      int width = 0;
+      for (const QChar character : text) {
+        width += Of(character) + m_slack;
+      }
+      return width;
+    }
+
+   private:
+    static constexpr int kUnknown = -1;
+    int Of(QChar character) const {
+      if (character.unicode() >= m_ascii.size()) {
+        return m_metrics.horizontalAdvance(character);
+      }
+      int& known = m_ascii[character.unicode()];
+      if (known == kUnknown) {
+        known = m_metrics.horizontalAdvance(character);
+      }
+      return known;
+    }
+
+    const QFontMetrics& m_metrics;
+    int m_slack;
+    mutable std::array<int, 128> m_ascii{};
+  };
+
+  Advances m_logical;
+  Advances m_device;
 };
 
 // The measures of a dialog's font shrunk for the dialog to fit its screen, for fitting its units:
