@@ -137,8 +137,9 @@ void DialogWindow::BuildControls(const res::DialogTemplate& dialog, const Dialog
         break;
       }
       case res::ControlKind::StaticText: {
-        auto* label = new QLabel(text, this);
-        label->setTextFormat(Qt::PlainText);
+        auto* label = new QLabel(this);
+        label->setTextFormat(Qt::PlainText);  // before the text, which is then taken once
+        label->setText(text);
         label->setWordWrap(true);
         label->setAlignment(
             ((control.style & res::kCentered) != 0 ? Qt::AlignHCenter : Qt::AlignLeft) |
