@@ -231,6 +231,10 @@ void DialogWindow::ShowIcons(const IconObject* big, const IconObject* small) {
       groups.push_back(given->group);
     }
   }
+  if (groups == m_iconGroups && !groups.empty()) {
+    return;  // the images shown already: setting them again would tell every control anew
+  }
+  m_iconGroups = groups;
   setWindowIcon(groups.empty() ? QIcon() : QIcon(new DrawnIconEngine(std::move(groups))));
 }
 
