@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Instructions from a program's first one to its first window map request, counted by callgrind,
-# for the calculator beside the plain Qt dialog (bench/minimal_dialog.cpp), both stripped as the
-# package ships them, under a private Xvfb with no window manager and no session bus.
+# for the calculator beside two plain Qt dialogs: one with the calculator's 24 controls
+# (bench/controls_dialog.cpp), which the target is for, and one with three
+# (bench/minimal_dialog.cpp), all stripped as the package ships them, under a private Xvfb with no
+# window manager and no session bus.
 #
 #   bench/startup-instructions.sh
 #
 # Callgrind writes its counts when the program first calls libxcb's xcb_map_window (Qt's request
 # to map a window, the same call for both programs), and the program is then ended. The count is
-# deterministic to a few thousand instructions, so one run of each is enough. It reports both
-# counts and their ratio beside the target; it asserts nothing and fails only when it cannot count.
+# deterministic to some ten thousand instructions, so one run of each is enough. It reports the
+# counts and the ratios, the first beside the target; it asserts nothing and fails only when it
+# cannot count.
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/common.sh"
 
 ensure_packages xvfb valgrind binutils fonts-dejavu-core
@@ -48,12 +51,18 @@ count() {
 
 count program "$binary"
 program_count=$counted
+count controls "$controls"
+controls_count=$counted
 count minimal "$minimal"
 minimal_count=$counted
-ratio=$(LC_ALL=C awk -v a="$program_count" -v b="$minimal_count" 'BEGIN { printf "%.3f", a / b }')
+ratio() { LC_ALL=C awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 millions() { LC_ALL=C awk -v n="$1" 'BEGIN { printf "%.1f", n / 1e6 }'; }
-echo "program  instructions to the first window map: $(millions "$program_count") million"
-echo "minimal  instructions to the first window map: $(millions "$minimal_count") million"
+echo "program   instructions to the first window map: $(millions "$program_count") million"
+echo "controls  instructions to the first window map: $(millions "$controls_count") million"
+echo "minimal   instructions to the first window map: $(millions "$minimal_count") million"
+ratio=$(ratio "$program_count" "$controls_count")
 verdict=over
 LC_ALL=C awk -v r="$ratio" 'BEGIN { exit !(r <= 1.03) }' && verdict=within
-echo "program / minimal dialog: ${ratio}x; target: $verdict 1.03x"
+echo "program / plain dialog of the same 24 controls: ${ratio}x; target: $verdict 1.03x"
+echo "program / plain dialog of three controls: $(ratio "$program_count" "$minimal_count")x" \
+  "(the 24 controls' dialog / the three's: $(ratio "$controls_count" "$minimal_count")x, Qt's own cost of the 21 more)"

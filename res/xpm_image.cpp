@@ -4,6 +4,7 @@
 #include "res/xpm_image.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <map>
 #include <string_view>
@@ -124,10 +125,29 @@ std::optional<IndexedImage> Reader::Read(const char* const* xpm, std::size_t max
     isTransparent.push_back(colour.transparent);
   }
 
+  // With one character a pixel, as the icons have, a pixel's colour is an entry of a table by
+  // that character; longer keys are looked up by name.
+  constexpr int kUndefined = -1;
+  std::array<int, 256> byCharacter{};
+  byCharacter.fill(kUndefined);
+  if (perPixel == 1) {
+    for (const auto& [key, index] : indexOf) {
+      byCharacter[static_cast<unsigned char>(key.front())] = index;
+    }
+  }
+  const auto colourOf = [&](std::string_view key) {
+    if (perPixel == 1) {
+      return byCharacter[static_cast<unsigned char>(key.front())];
+    }
+    const auto found = indexOf.find(key);
+    return found != indexOf.end() ? int{found->second} : kUndefined;
+  };
+
   const auto columns = static_cast<std::size_t>(image.width);
   const auto rows = static_cast<std::size_t>(image.height);
-  image.pixels.reserve(columns * rows);
-  image.transparent.reserve(columns * rows);
+  image.pixels.resize(columns * rows);
+  image.transparent.assign(columns * rows, false);
+  std::size_t pixel = 0;
   for (std::size_t y = 0; y < rows; ++y) {
     const std::string_view row(xpm[1 + colours + y]);
     if (row.size() != columns * perPixel) {
@@ -135,12 +155,15 @@ std::optional<IndexedImage> Reader::Read(const char* const* xpm, std::size_t max
                   " characters long, not " + std::to_string(columns * perPixel));
     }
     for (std::size_t x = 0; x < columns; ++x) {
-      const auto found = indexOf.find(row.substr(x * perPixel, perPixel));
-      if (found == indexOf.end()) {
+      const int index = colourOf(row.substr(x * perPixel, perPixel));
+      if (index == kUndefined) {
         return Fail("pixel row " + std::to_string(y) + " uses a colour that is not defined");
       }
-      image.pixels.push_back(found->second);
-      image.transparent.push_back(isTransparent[found->second]);
+      image.pixels[pixel] = static_cast<std::uint8_t>(index);
+      if (isTransparent[static_cast<std::size_t>(index)]) {
+        image.transparent[pixel] = true;
+      }
+      ++pixel;
     }
   }
   return image;
@@ -159,12 +182,16 @@ std::optional<IndexedImage> ReadXpm(const char* const* xpm, std::size_t maxColou
 }
 
 std::vector<std::uint8_t> Rgba(const IndexedImage& image) {
-  std::vector<std::uint8_t> bytes;
-  bytes.reserve(image.pixels.size() * 4);
-  for (std::size_t i = 0; i < image.pixels.size(); ++i) {
-    const Rgb colour = image.transparent[i] ? Rgb{0, 0, 0} : image.palette[image.pixels[i]];
-    const std::uint8_t alpha = image.transparent[i] ? 0 : 255;
-    bytes.insert(bytes.end(), {colour.red, colour.green, colour.blue, alpha});
+  std::vector<std::uint8_t> bytes(image.pixels.size() * 4);
+  std::uint8_t* out = bytes.data();
+  for (std::size_t i = 0; i < image.pixels.size(); ++i, out += 4) {
+    if (!image.transparent[i]) {  // a transparent pixel stays all zero
+      const Rgb colour = image.palette[image.pixels[i]];
+      out[0] = colour.red;
+      out[1] = colour.green;
+      out[2] = colour.blue;
+      out[3] = 255;
+    }
   }
   return bytes;
 }

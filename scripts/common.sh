@@ -303,12 +303,14 @@ make_program_without_wayland() {
   printf '[Paths]\nPlugins=%s\n' "$plugins" >"$work/without-wayland/qt.conf"
 }
 
-# Builds the release program and the plain Qt dialog that the benchmarks measure it against, if
-# either is not there yet, and names them in $binary and $minimal.
+# Builds the release program and the plain Qt dialogs that the benchmarks measure it against (one
+# with three controls, one with the calculator's 24), if any is not there yet, and names them in
+# $binary, $minimal and $controls.
 ensure_program_and_minimal_dialog() {
   ensure_program
   minimal="$ROOT/build/release/bench/minimal_dialog"
-  if [ ! -x "$minimal" ]; then
+  controls="$ROOT/build/release/bench/controls_dialog"
+  if [ ! -x "$minimal" ] || [ ! -x "$controls" ]; then
     (cd "$ROOT" && build_preset release)
   fi
 }

@@ -3,6 +3,7 @@
 // available area with its frame, all of them in one text size, and a larger scale never makes a
 // dialog smaller on the screen than a smaller scale did, unless that smaller one would not fit.
 // The windows themselves are checked at scale 3 by test_layout_and_access.
+#include <QApplication>
 #include <QTest>
 #include <cmath>
 #include <vector>
@@ -129,6 +130,46 @@ class ScreenFitTest : public QObject {
         }
         previous = devices;
         previousScale = scale;
+      }
+    }
+  }
+
+  // The units that spare the layout measuring another dialog's texts are never below the units
+  // those texts give, in the desktop's font and in other families and sizes, at every scale: a
+  // dialog that fits in them fits in its own.
+  void theUpperUnitsAreNeverBelowTheFittedOnes() {
+    const res::ResourceModule& module = res::ProgramResources();
+    std::vector<QFont> fonts;
+    for (const QString& family :
+         {QString(), QStringLiteral("DejaVu Serif"), QStringLiteral("DejaVu Sans Mono"),
+          QStringLiteral("Monospace")}) {
+      for (const double points : {6.0, 8.0, 11.0, 16.0}) {
+        QFont font = QApplication::font();
+        if (!family.isEmpty()) {
+          font.setFamily(family);
+        }
+        font.setPointSizeF(points);
+        fonts.push_back(font);
+      }
+    }
+    FittingSink sink;
+    for (const res::DialogTemplate& dialog : module.dialogs) {
+      for (const QFont& font : fonts) {
+        for (const double scale : kScales) {
+          const DialogUnits fitted = UnitsFor(dialog, font, scale, sink);
+          const DialogUnits upper = UpperUnitsFor(dialog, font, scale, sink);
+          QVERIFY2(upper.baseX >= fitted.baseX && upper.baseY >= fitted.baseY,
+                   qPrintable(QStringLiteral("dialog %1 in %2 %3 pt at scale %4: %5 x %6 under "
+                                             "%7 x %8")
+                                  .arg(dialog.id)
+                                  .arg(font.family())
+                                  .arg(font.pointSizeF())
+                                  .arg(scale)
+                                  .arg(upper.baseX)
+                                  .arg(upper.baseY)
+                                  .arg(fitted.baseX)
+                                  .arg(fitted.baseY)));
+        }
       }
     }
   }

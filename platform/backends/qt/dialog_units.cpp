@@ -6,6 +6,7 @@
 #include <QStyle>
 #include <QWindow>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 // ---- Dialog units
@@ -64,21 +65,24 @@ class LaidOutMeasure : public seam::TextMeasure {
 // scale, for the average character width; the texts as they are laid out, in logical pixels. At a
 // higher scale a shrunk font's units may then be fractions of a logical pixel, which whole logical
 // pixels would round far up.
-class FontMeasure final : public LaidOutMeasure {
+class FontMeasure : public LaidOutMeasure {
  public:
   FontMeasure(const QFont& font, qreal pixelRatio)
       : LaidOutMeasure(font),
         m_ratio(std::max<double>(1.0, pixelRatio)),
         m_device(DeviceFont(font)) {}
 
-  double AlphabetWidth() const override {
-    return m_device.horizontalAdvance(
-        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-  }
+  double AlphabetWidth() const override { return m_device.horizontalAdvance(Alphabet()); }
   double Height() const override {
     return std::max(m_device.height() / m_ratio, static_cast<double>(Logical().height()));
   }
   double PixelRatio() const override { return m_ratio; }
+
+ protected:
+  static QString Alphabet() {
+    return QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+  }
+  const QFontMetrics& Device() const { return m_device; }
 
  private:
   QFont DeviceFont(const QFont& font) const {
@@ -89,6 +93,61 @@ class FontMeasure final : public LaidOutMeasure {
 
   double m_ratio;
   QFontMetrics m_device;
+};
+
+// More than the dialog's font measures, with no text laid out: a text no wider than its
+// characters' own advances, each with half the font's height more, far more than a text font's
+// kerning moves a pair, in logical pixels for a line and in device pixels for the alphabet; the
+// average character width and the height are the font's own. The units fitted to it are at least
+// those fitted to the font, so that a dialog that fits its screen in them fits it in its own, and
+// its texts need not be measured to know that.
+class UpperMeasure final : public FontMeasure {
+ public:
+  UpperMeasure(const QFont& font, qreal pixelRatio)
+      : FontMeasure(font, pixelRatio), m_logical(Logical()), m_device(Device()) {}
+
+  int Width(std::string_view line) const override {
+    return m_logical.Width(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+  }
+  double AlphabetWidth() const override { return m_device.Width(Alphabet()); }
+
+ private:
+  // One font's characters' advances, each with half its height more; those of ASCII kept once
+  // asked, as a dialog's texts ask for the same letters again.
+  class Advances {
+   public:
+    explicit Advances(const QFontMetrics& metrics)
+        : m_metrics(metrics), m_slack((metrics.height() + 1) / 2) {
+      m_ascii.fill(kUnknown);
+    }
+    int Width(const QString& text) const {
+      int width = 0;
+      for (const QChar character : text) {
+        width += Of(character) + m_slack;
+      }
+      return width;
+    }
+
+   private:
+    static constexpr int kUnknown = -1;
+    int Of(QChar character) const {
+      if (character.unicode() >= m_ascii.size()) {
+        return m_metrics.horizontalAdvance(character);
+      }
+      int& known = m_ascii[character.unicode()];
+      if (known == kUnknown) {
+        known = m_metrics.horizontalAdvance(character);
+      }
+      return known;
+    }
+
+    const QFontMetrics& m_metrics;
+    int m_slack;
+    mutable std::array<int, 128> m_ascii{};
+  };
+
+  Advances m_logical;
+  Advances m_device;
 };
 
 // The measures of a dialog's font shrunk for the dialog to fit its screen, for fitting its units:
@@ -132,15 +191,19 @@ DialogUnits ShrunkUnits(const res::DialogTemplate& dialog, const DialogUnits& fu
   return {base.x, base.y};
 }
 
+// Whether a dialog in the given units fits the available area with its frame.
+bool Fits(const res::DialogTemplate& dialog, const DialogUnits& units, QSize available) {
+  const QSize room = available.shrunkBy(FrameAllowance(nullptr));
+  return units.X(dialog.rect.cx) <= room.width() && units.Y(dialog.rect.cy) <= room.height();
+}
+
 // How much one dialog, whose units in its full font are given, must shrink for its frame to fit
 // the available area: not at all where it fits, else as little as fits (to a ten-thousandth), down
 // to `smallest`.
 double ShrinkToFit(const res::DialogTemplate& dialog, const DialogUnits& full, QSize available,
                    qreal pixelRatio, double smallest, seam::MessageSink& sink) {
-  const QSize room = available.shrunkBy(FrameAllowance(nullptr));
   const auto fits = [&](double shrink) {
-    const DialogUnits units = ShrunkUnits(dialog, full, shrink, pixelRatio, sink);
-    return units.X(dialog.rect.cx) <= room.width() && units.Y(dialog.rect.cy) <= room.height();
+    return Fits(dialog, ShrunkUnits(dialog, full, shrink, pixelRatio, sink), available);
   };
   if (fits(1.0)) {
     return 1.0;
@@ -174,7 +237,10 @@ ScreenLayout LayoutOnScreen(const res::ResourceModule& module, const res::Dialog
   const DialogUnits full = fullUnits(dialog);
   double shrink = ShrinkToFit(dialog, full, available, pixelRatio, smallest, sink);
   for (const res::DialogTemplate& each : module.dialogs) {
-    if (&each != &dialog) {
+    // Another dialog that fits unshrunk in units above its own asks no shrinking: its texts are
+    // measured only where the screen may be too small for it.
+    if (&each != &dialog &&
+        !Fits(each, UpperUnitsFor(each, DialogFont(each), pixelRatio, sink), available)) {
       shrink = std::min(shrink,
                         ShrinkToFit(each, fullUnits(each), available, pixelRatio, smallest, sink));
     }
@@ -213,5 +279,11 @@ void PlaceWindow(QWidget* window, seam::MessageSink& sink) {
 DialogUnits UnitsFor(const res::DialogTemplate& dialog, const QFont& font, qreal pixelRatio,
                      seam::MessageSink& sink) {
   const seam::BaseUnits base = sink.Units(dialog, FontMeasure(font, pixelRatio));
+  return {base.x, base.y};
+}
+
+DialogUnits UpperUnitsFor(const res::DialogTemplate& dialog, const QFont& font, qreal pixelRatio,
+                          seam::MessageSink& sink) {
+  const seam::BaseUnits base = sink.Units(dialog, UpperMeasure(font, pixelRatio));
   return {base.x, base.y};
 }

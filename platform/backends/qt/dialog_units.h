@@ -28,6 +28,10 @@ struct DialogUnits {
 QFont DialogFont(const res::DialogTemplate& dialog);
 DialogUnits UnitsFor(const res::DialogTemplate& dialog, const QFont& font, qreal pixelRatio,
                      seam::MessageSink& sink);
+// Units at least those UnitsFor gives, from the font's metrics and its characters' advances alone,
+// with no text laid out: cheap, for knowing that a dialog fits a screen.
+DialogUnits UpperUnitsFor(const res::DialogTemplate& dialog, const QFont& font, qreal pixelRatio,
+                          seam::MessageSink& sink);
 // What a window manager's frame may add around a dialog: the owner's when it has one, else a
 // title bar and borders as the style draws them.
 QMargins FrameAllowance(const QWidget* owner);

@@ -137,8 +137,9 @@ void DialogWindow::BuildControls(const res::DialogTemplate& dialog, const Dialog
         break;
       }
       case res::ControlKind::StaticText: {
-        auto* label = new QLabel(text, this);
-        label->setTextFormat(Qt::PlainText);
+        auto* label = new QLabel(this);
+        label->setTextFormat(Qt::PlainText);  // before the text, which is then taken once
+        label->setText(text);
         label->setWordWrap(true);
         label->setAlignment(
             ((control.style & res::kCentered) != 0 ? Qt::AlignHCenter : Qt::AlignLeft) |
@@ -230,6 +231,10 @@ void DialogWindow::ShowIcons(const IconObject* big, const IconObject* small) {
       groups.push_back(given->group);
     }
   }
+  if (groups == m_iconGroups && !groups.empty()) {
+    return;  // the images shown already: setting them again would tell every control anew
+  }
+  m_iconGroups = groups;
   setWindowIcon(groups.empty() ? QIcon() : QIcon(new DrawnIconEngine(std::move(groups))));
 }
 

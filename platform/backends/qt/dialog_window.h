@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "platform/seam/seam.h"
 #include "res/resource_format.h"
@@ -66,6 +67,7 @@ class DialogWindow final : public QDialog {
   seam::MessageSink& m_sink;
   std::unique_ptr<MenuObject> m_systemMenu;
   std::map<int, QWidget*> m_controls;
+  std::vector<const res::IconGroup*> m_iconGroups;  // the icon's images shown, the big one's first
   double m_fontShrink = 1.0;
   int m_clientTop = 0;  // the height of a title bar drawn by the dialog itself
 };
