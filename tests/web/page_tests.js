@@ -55,6 +55,23 @@ async function evaluateDamages(page, param, min, max) {
   return page.$eval('input[aria-label="Duration"]', (e) => e.value);
 }
 
+// A first visit to the served page, until its service worker has taken it over.
+async function visitServed(page, server) {
+  await page.goto(server.url + 'quelmire.html');
+  await ready(page);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: 10000});
+}
+
+// A reload with no network: the page comes from the service worker and works.
+async function reloadOffline(page) {
+  await page.setOfflineMode(true);
+  const answer = await page.reload();
+  check(answer.fromServiceWorker(), 'the page came from the service worker');
+  await ready(page);
+  equal(await evaluateDamages(page, '75', '256', '512'), '3', 'Duration after Evaluate Damages offline');
+}
+
 // The sentences, by what they must name: what went wrong and what to do.
 const kSays = {
   noWasm: /needs WebAssembly.*: open the page in a current browser/,
@@ -339,10 +356,7 @@ const kScenarios = [
     const page = await context.newPage();
     watch(page, errors);
     try {
-      await page.goto(server.url + 'quelmire.html');
-      await ready(page);
-      await page.evaluate(() => navigator.serviceWorker.ready);
-      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: 10000});
+      await visitServed(page, server);
       // Everything the worker keeps is in its cache by now; the page was fetched by the browser
       // and must not be fetched again to be kept, nor anything else twice.
       equal(server.requests['/quelmire.html'], 1, 'requests for quelmire.html on the first visit');
@@ -351,11 +365,7 @@ const kScenarios = [
       server.close();
       server.closeAllConnections();
     }
-    await page.setOfflineMode(true);
-    const answer = await page.reload();
-    check(answer.fromServiceWorker(), 'the page came from the service worker');
-    await ready(page);
-    equal(await evaluateDamages(page, '75', '256', '512'), '3', 'Duration after Evaluate Damages offline');
+    await reloadOffline(page);
     equal(errors, [], 'errors');
   }],
 ];
@@ -376,9 +386,7 @@ kScenarios.push(
     const page = await context.newPage();
     watch(page, errors);
     try {
-      await page.goto(server.url + 'quelmire.html');
-      await ready(page);
-      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: 10000});
+      await visitServed(page, server);
       // A new build: the page differs, and so its worker.
       const file = path.join(root, 'quelmire.html');
       fs.writeFileSync(file, fs.readFileSync(file, 'utf8').replace('<title>', '<meta name="build" content="new"><title>'));
@@ -394,12 +402,8 @@ kScenarios.push(
       server.close();
       server.closeAllConnections();
     }
-    await page.setOfflineMode(true);
-    const answer = await page.reload();
-    check(answer.fromServiceWorker(), 'the page came from the service worker');
-    await ready(page);
+    await reloadOffline(page);
     check(await page.$('meta[name="build"]') !== null, 'the new page is the one kept');
-    equal(await evaluateDamages(page, '75', '256', '512'), '3', 'Duration after Evaluate Damages offline');
     equal(errors, [], 'errors');
   }],
 );
