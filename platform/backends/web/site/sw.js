@@ -12,16 +12,17 @@ const kFiles = @FILES@;
 
 // One file into the cache. The worker is installed by the page once it has started, so the
 // browser has just downloaded that page: it is taken from the browser's HTTP cache where that
-// holds it, so that a first visit fetches each file once. The hash accepts only this build's
-// bytes; any other copy (an older page in a cache) is fetched again, and failing that the
-// install fails and the old worker stays.
+// holds this build's bytes (the hash says), so that a first visit fetches each file once. Any
+// other copy there (an older page) is not kept: the file is asked of the server again, which
+// answers for itself (a host may rewrite what it serves, so its answer needs no hash).
 function keep(cache, name, integrity) {
-  const answer = (mode) => fetch(new Request(name, {cache: mode, integrity})).then((response) => {
+  const answer = (options) => fetch(new Request(name, options)).then((response) => {
     if (!response.ok) throw new Error(`${name}: ${response.status}`);
     return response;
   });
-  return answer('force-cache').catch(() => answer('no-cache')).then((response) =>
-    cache.put(name, response));
+  return answer({cache: 'force-cache', integrity})
+      .catch(() => answer({cache: 'no-cache'}))
+      .then((response) => cache.put(name, response));
 }
 
 self.addEventListener('install', (event) => {
