@@ -7,9 +7,8 @@
 //   into a page the same way), both as one file and split, served compressed as a static host
 //   serves them (brotli or gzip, as the browser asks), on the loopback link and under Slow 3G
 //   (Chromium's own throttling: 2 s round trip, about 50 KB/s), interleaved run by run, each load
-//   in a fresh browser context. The calculator lays its dialog out before it is ready (its size
-//   decides where it opens); the bare page leaves its layout to the frame, so the second figure
-//   compares the two with the layout done;
+//   in a fresh browser context. Both are laid out before they are ready, since Chromium lays a
+//   page out to give the first focus; the second figure adds the first frame;
 // - where the calculator's time goes: the document downloaded, parsed with its scripts run, the
 //   WebAssembly compiled and instantiated (timed around WebAssembly's own calls), the program's
 //   start to ready (its dialog built and laid out) and the first frame;

@@ -10,8 +10,9 @@
 // Either holds FAVICON as a data URL. --installable makes it offer the manifest and the
 // service worker where it is served. The theme colour is the manifest's.
 //
-// The worker gets the list of FILEs to keep (names relative to OUT's folder) and a version made
-// from their contents, so that a change to any of them installs a new cache.
+// The worker gets the list of FILEs to keep (names relative to OUT's folder) with each one's
+// SHA-256 (as a fetch's integrity), and a version made from their contents, so that a change to
+// any of them installs a new cache.
 'use strict';
 
 const crypto = require('crypto');
@@ -68,10 +69,15 @@ function page(args) {
 function worker(args) {
   const [template, out, ...files] = args;
   const hash = crypto.createHash('sha256');
-  for (const file of files) hash.update(fs.readFileSync(path.join(path.dirname(out), file)));
+  const integrity = {};
+  for (const file of files) {
+    const data = fs.readFileSync(path.join(path.dirname(out), file));
+    hash.update(data);
+    integrity[file] = 'sha256-' + crypto.createHash('sha256').update(data).digest('base64');
+  }
   fs.writeFileSync(out, fill(fs.readFileSync(template, 'utf8'), {
     VERSION: hash.digest('hex').slice(0, 16),
-    FILES: JSON.stringify(files),
+    FILES: JSON.stringify(integrity, null, 1),
   }));
 }
 

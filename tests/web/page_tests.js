@@ -11,6 +11,7 @@
 // "N passed, N failed".
 'use strict';
 
+const {execFileSync} = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
@@ -52,6 +53,23 @@ async function evaluateDamages(page, param, min, max) {
     if ((await b.evaluate((e) => e.textContent)) === 'Evaluate Damages') await b.click();
   }
   return page.$eval('input[aria-label="Duration"]', (e) => e.value);
+}
+
+// A first visit to the served page, until its service worker has taken it over.
+async function visitServed(page, server) {
+  await page.goto(server.url + 'quelmire.html');
+  await ready(page);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: 10000});
+}
+
+// A reload with no network: the page comes from the service worker and works.
+async function reloadOffline(page) {
+  await page.setOfflineMode(true);
+  const answer = await page.reload();
+  check(answer.fromServiceWorker(), 'the page came from the service worker');
+  await ready(page);
+  equal(await evaluateDamages(page, '75', '256', '512'), '3', 'Duration after Evaluate Damages offline');
 }
 
 // The sentences, by what they must name: what went wrong and what to do.
@@ -333,27 +351,62 @@ const kScenarios = [
     }
   }],
 
-  ['served, the page reloads and works with the server gone, through its service worker', async ({context, site, errors}) => {
+  ['served, the first visit fetches each file once; the page then reloads and works with the server gone, through its service worker', async ({context, site, errors}) => {
     const server = await serve(site);
     const page = await context.newPage();
     watch(page, errors);
     try {
-      await page.goto(server.url + 'quelmire.html');
-      await ready(page);
-      await page.evaluate(() => navigator.serviceWorker.ready);
-      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: 10000});
+      await visitServed(page, server);
+      // Everything the worker keeps is in its cache by now; the page was fetched by the browser
+      // and must not be fetched again to be kept, nor anything else twice.
+      equal(server.requests['/quelmire.html'], 1, 'requests for quelmire.html on the first visit');
+      equal(Object.entries(server.requests).filter(([, n]) => n > 1), [], 'files fetched more than once');
     } finally {
       server.close();
       server.closeAllConnections();
     }
-    await page.setOfflineMode(true);
-    const answer = await page.reload();
-    check(answer.fromServiceWorker(), 'the page came from the service worker');
-    await ready(page);
-    equal(await evaluateDamages(page, '75', '256', '512'), '3', 'Duration after Evaluate Damages offline');
+    await reloadOffline(page);
     equal(errors, [], 'errors');
   }],
 ];
+
+// The worker of a site whose files changed, made as the build makes it.
+function remakeWorker(root) {
+  const worker = path.join(root, 'sw.js');
+  const kept = Object.keys(JSON.parse(/const kFiles = (\{[^}]*\});/.exec(fs.readFileSync(worker, 'utf8'))[1]));
+  execFileSync(process.execPath, [path.join(__dirname, '..', '..', 'packaging', 'web_page.js'), 'worker',
+                                  path.join(__dirname, '..', '..', 'platform', 'backends', 'web', 'site', 'sw.js'),
+                                  worker, ...kept]);
+}
+
+kScenarios.push(
+  ['served, a new page on the server replaces the kept one, though the browser holds the old one', async ({context, site, errors}) => {
+    const root = siteWithout(site);
+    const server = await serve(root);
+    const page = await context.newPage();
+    watch(page, errors);
+    try {
+      await visitServed(page, server);
+      // A new build: the page differs, and so its worker.
+      const file = path.join(root, 'quelmire.html');
+      fs.writeFileSync(file, fs.readFileSync(file, 'utf8').replace('<title>', '<meta name="build" content="new"><title>'));
+      remakeWorker(root);
+      // What opening the page does: the browser looks for a new worker, which installs and takes over.
+      await page.evaluate(async () => {
+        const changed = new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve));
+        await (await navigator.serviceWorker.getRegistration()).update();
+        await changed;
+      });
+      equal(server.requests['/quelmire.html'], 2, 'requests for quelmire.html: the first visit and the new page');
+    } finally {
+      server.close();
+      server.closeAllConnections();
+    }
+    await reloadOffline(page);
+    check(await page.$('meta[name="build"]') !== null, 'the new page is the one kept');
+    equal(errors, [], 'errors');
+  }],
+);
 
 kScenarios.push(
   ['the shipped folder: its README names every file in it and how to open and host it; the licence', async ({site}) => {

@@ -163,11 +163,29 @@ const kScenarios = [
     }
   }],
 
-  ['the wide layout where the template fits, unscaled at 1280 x 800', async ({context}) => {
+  ['the wide layout where the template fits, unscaled at 1280 x 800; scaled to a low viewport; centred in both', async ({context}) => {
     const page = await open(context, kDesktop);
     check(await page.$eval('.qm-window', (f) => !f.classList.contains('qm-narrow') &&
                                              f.style.transform === ''), 'wide and unscaled');
     await page.close();
+    // The window opens centred in the viewport less its margin, and scaled down to its height
+    // where it is taller: both need its size, as the browser lays it out.
+    for (const [width, height] of [[1280, 800], [1280, 200]]) {
+      const low = await open(context, {width, height});
+      const r = await low.$eval('.qm-window', (f) => {
+        const b = f.getBoundingClientRect();
+        return {x: b.left + b.width / 2, y: b.top + b.height / 2, height: b.height,
+                narrow: f.classList.contains('qm-narrow'), scaled: f.style.transform !== ''};
+      });
+      check(!r.narrow && r.scaled === (height === 200), `${width} x ${height}: ${JSON.stringify(r)}`);
+      // Placed in whole pixels: half a pixel off at most, and one where the scaled size is rounded.
+      const slack = r.scaled ? 1 : 0.5;
+      check(Math.abs(r.x - width / 2) <= slack && Math.abs(r.y - height / 2) <= slack,
+            `${width} x ${height}: centred, its centre at ${r.x}, ${r.y}`);
+      if (r.scaled) check(Math.abs(r.height - (height - 16)) <= 0.5, `scaled to the viewport's height: ${r.height}`);
+      equal(low.errors, [], 'errors');
+      await low.close();
+    }
   }],
 
   ['the same controls, names, groups and tab order in the narrow layout as in the wide one', async ({context}) => {

@@ -121,14 +121,18 @@ void Dispatch(const Message& m) {
   }
 }
 
-// The page font of a dialog, as the program fits its units to it: the alphabet's width, and each
-// line with a pixel to spare, since the page lays text out in fractions of a pixel.
+// The page font of a dialog, as the program fits its units to it: the alphabet's width (measured
+// once, since each button and group asks for the average character), and each line with a pixel
+// to spare, since the page lays text out in fractions of a pixel.
 class PageMeasure final : public seam::TextMeasure {
  public:
   explicit PageMeasure(int page) : m_page(page) {}
   double AlphabetWidth() const override {
     constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-    return qm_text_width(m_page, kAlphabet.data(), Length(kAlphabet));
+    if (!m_alphabet) {
+      m_alphabet = qm_text_width(m_page, kAlphabet.data(), Length(kAlphabet));
+    }
+    return *m_alphabet;
   }
   double Height() const override { return qm_font_height(m_page); }
   double PixelRatio() const override { return 1.0; }
@@ -141,6 +145,7 @@ class PageMeasure final : public seam::TextMeasure {
 
  private:
   int m_page;
+  mutable std::optional<double> m_alphabet;
 };
 
 seam::Rect RectAt(const std::int32_t* values) {

@@ -6,10 +6,11 @@ mergeInto(LibraryManager.library, {
   $QMLayout__deps: ['$QM'],
   $QMLayout__postset: 'Object.assign(QM, QMLayout);',
   $QMLayout: {
-    // The page font's measures, for the program to fit the dialog units to.
+    // The page font's measures, for the program to fit the dialog units to; the canvas's font is
+    // set (which has the browser parse and resolve it) only when it changes.
     measure: function(win, text) {
       var context = QM.canvas || (QM.canvas = document.createElement('canvas').getContext('2d'));
-      context.font = win.font;
+      if (QM.canvasFont !== win.font) context.font = QM.canvasFont = win.font;
       return context.measureText(text);
     },
 
