@@ -77,6 +77,14 @@ class BufferedOutput {
     }
     Append('"');
   }
+  // Room for `size` more bytes, written through the pointer and then handed back with Commit.
+  char* Reserve(std::size_t size) { return Room(size); }
+  void Commit(const char* end) {
+    m_used = static_cast<std::size_t>(end - m_buffer.data());
+    if (m_used >= kFlushAt) {
+      Flush();
+    }
+  }
   bool Failed() const { return m_failed; }
   // False once a write has failed.
   bool Flush() {
@@ -195,6 +203,9 @@ class TableConversion {
   // Reads the current row's inputs and converts them; false, with its messages, if it does not.
   bool ConvertRow();
   void WriteRow(bool converted);
+  // A converted row of the header's width in the input's own form: its runs of passed fields
+  // and its results written by one plan, into room reserved once.
+  void WriteConvertedRow();
   void WritePassed(std::size_t field);
   void WriteResult(std::size_t result, bool converted);
   void WriteKey(std::string_view name, bool first);
@@ -219,6 +230,10 @@ class TableConversion {
   // Per column that is not a result: one past the last of the run of such columns it starts,
   // which a row of the header's width writes as one span.
   std::vector<std::size_t> m_runEnd;
+  // The pieces of such a row in order, each after a delimiter but the first: a run of passed
+  // fields (first, last) or a result (kNoColumn, result).
+  std::vector<std::pair<std::size_t, std::size_t>> m_rowPlan;
+  bool m_plannedRows = false;  // WriteConvertedRow writes the converted rows
   std::array<TypedField, kMaxResults> m_resultRows{};  // the fields the command writes
   // Per result: written as the core writes it, without a decimal comma put in.
   std::array<bool, kMaxResults> m_plainResult{};
@@ -293,6 +308,23 @@ bool TableConversion::ReadHeader() {
     // JSON numbers have a point whatever the table's custom.
     m_plainResult[r] =
         !m_options.decimalComma || m_resultRows[r].decimal == nullptr || m_writing == Writing::Json;
+  }
+  m_plannedRows =
+      m_writing == Writing::Raw &&
+      std::all_of(m_plainResult.begin(),
+                  m_plainResult.begin() + static_cast<std::ptrdiff_t>(m_command.results.size()),
+                  [](bool plain) { return plain; });
+  for (std::size_t i = 0; i < m_headerFields;) {
+    if (m_resultAt[i] != kNoColumn) {
+      m_rowPlan.emplace_back(kNoColumn, m_resultAt[i]);
+      ++i;
+    } else {
+      m_rowPlan.emplace_back(i, m_runEnd[i] - 1);
+      i = m_runEnd[i];
+    }
+  }
+  for (const std::size_t r : m_appended) {
+    m_rowPlan.emplace_back(kNoColumn, r);
   }
   WriteHeader();
   return true;
@@ -470,8 +502,31 @@ void TableConversion::WriteKey(std::string_view name, bool first) {
   m_out.Append(": ");
 }
 
+void TableConversion::WriteConvertedRow() {
+  constexpr std::size_t kLongestTerminator = 2;
+  const std::size_t room = m_reader.Span(0, m_headerFields - 1).size() +
+                           m_rowPlan.size() * (kMaxFieldText + 1) + kLongestTerminator;
+  char* at = m_out.Reserve(room);
+  for (const auto& [first, second] : m_rowPlan) {
+    if (first == kNoColumn) {
+      at = m_resultRows[second].Write(at, m_values);
+    } else {
+      const std::string_view span = m_reader.Span(first, second);
+      at = std::copy(span.begin(), span.end(), at);
+    }
+    *at++ = m_outDelimiter;
+  }
+  const std::string_view terminator = m_reader.Terminator();
+  at = std::copy(terminator.begin(), terminator.end(), at - 1);  // over the last delimiter
+  m_out.Commit(at);
+}
+
 void TableConversion::WriteRow(bool converted) {
   const std::size_t fields = m_reader.FieldCount();
+  if (converted && m_plannedRows && fields == m_headerFields) {
+    WriteConvertedRow();
+    return;
+  }
   if (m_writing == Writing::Json) {
     // A ragged row's missing fields are null, its extra fields keyed by their column number.
     for (std::size_t i = 0; i < m_headerFields; ++i) {
