@@ -237,8 +237,8 @@ TableReader::Status TableReader::Next() {
   }
 }
 
-bool TableReader::Blank() const {
-  if (m_fields.size() != 1 || m_fields[0].quoted) {
+bool TableReader::BlankField() const {
+  if (m_fields[0].quoted) {
     return false;
   }
   const std::string_view raw = Raw(0);

@@ -186,7 +186,7 @@ char* WriteFixedSixDigits(char* out, float value) {
   std::memcpy(&bits, &magnitude, sizeof bits);  // std::bit_cast, which libc++ 13 has not
   const std::uint64_t mantissa = (bits & 0x7F'FFFFU) | 0x80'0000U;
   const int shift = 150 - static_cast<int>(bits >> 23);  // -e
-  constexpr std::array<std::uint64_t, 10> kPowers = {
+  static constexpr std::array<std::uint64_t, 10> kPowers = {
       1, 10, 100, 1'000, 10'000, 100'000, 1'000'000, 10'000'000, 100'000'000, 1'000'000'000};
   // The decimal exponent: the one whose scaled value, before rounding, has six integer digits.
   // log10(2) is about 1233 / 4096: this is the exponent or one below it.
