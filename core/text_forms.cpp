@@ -44,6 +44,26 @@ std::string_view TrimBlanks(std::string_view text) {
   return text;
 }
 
+// "00" to "99": a number's digits are written two at a time from this table.
+constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (std::size_t i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+// The number of decimal digits of a value, from 1 to 10.
+std::size_t DecimalLength(std::uint32_t value) {
+  if (value < 100'000) {
+    return value < 100 ? (value < 10 ? 1 : 2) : value < 10'000 ? (value < 1'000 ? 3 : 4) : 5;
+  }
+  return value < 10'000'000      ? (value < 1'000'000 ? 6 : 7)
+         : value < 1'000'000'000 ? (value < 100'000'000 ? 8 : 9)
+                                 : 10;
+}
+
 // The common integer text, one to nine digits and nothing else, which cannot overflow, read
 // directly; anything else gives no value here and goes through the full rule.
 std::optional<std::uint32_t> ReadShortDigits(std::string_view text) {
@@ -313,7 +333,20 @@ std::errc ReadDouble(std::string_view text, double& value) {
 }  // namespace
 
 char* WriteUnsigned(char* out, std::uint32_t value) {
-  return std::to_chars(out, out + kMaxUnsignedText, value).ptr;
+  char* const end = out + DecimalLength(value);
+  char* at = end;
+  while (value >= 100) {
+    const std::uint32_t pair = value % 100;
+    value /= 100;
+    at -= 2;
+    std::memcpy(at, &kDigitPairs[pair * 2], 2);
+  }
+  if (value >= 10) {
+    std::memcpy(at - 2, &kDigitPairs[value * 2], 2);
+  } else {
+    at[-1] = static_cast<char>('0' + value);
+  }
+  return end;
 }
 
 std::string FormatUnsigned(std::uint32_t value) {
