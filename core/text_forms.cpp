@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -64,11 +65,51 @@ std::size_t DecimalLength(std::uint32_t value) {
                                  : 10;
 }
 
+// Four to eight digits and nothing else, eight bytes at a time: the text is loaded as two
+// overlapping four-byte words into one little-endian word, its first digit in the top byte and
+// '0's below its last; every byte is checked to be a digit, then the digits are combined in pairs,
+// fours and eights by three multiplications.
+std::optional<std::uint32_t> ReadFourToEightDigits(std::string_view text) {
+  if constexpr (std::endian::native != std::endian::little) {
+    std::uint32_t value = 0;
+    for (const char c : text) {
+      const auto digit = static_cast<std::uint32_t>(static_cast<unsigned char>(c)) - '0';
+      if (digit > 9) {
+        return std::nullopt;
+      }
+      value = value * 10 + digit;
+    }
+    return value;
+  }
+  std::uint32_t head = 0;
+  std::uint32_t tail = 0;
+  std::memcpy(&head, text.data(), sizeof head);
+  std::memcpy(&tail, text.data() + text.size() - sizeof tail, sizeof tail);
+  const auto padding = static_cast<unsigned>(8 - text.size()) * 8;  // bits below the text
+  std::uint64_t word = head | (std::uint64_t{tail} << ((text.size() - 4) * 8));
+  word = (word << padding) | (0x3030'3030'3030'3030ULL & ((std::uint64_t{1} << padding) - 1));
+  constexpr std::uint64_t kHigh = 0xF0F0'F0F0'F0F0'F0F0ULL;
+  if (((word & kHigh) | (((word + 0x0606'0606'0606'0606ULL) & kHigh) >> 4)) !=
+      0x3333'3333'3333'3333ULL) {
+    return std::nullopt;
+  }
+  word -= 0x3030'3030'3030'3030ULL;
+  word = word * 10 + (word >> 8);  // each byte pair's upper byte: its two digits' value
+  constexpr std::uint64_t kPairs = 0x0000'00FF'0000'00FFULL;
+  word = ((word & kPairs) * (100 + (1'000'000ULL << 32)) +
+          ((word >> 16) & kPairs) * (1 + (10'000ULL << 32))) >>
+         32;
+  return static_cast<std::uint32_t>(word);
+}
+
 // The common integer text, one to nine digits and nothing else, which cannot overflow, read
 // directly; anything else gives no value here and goes through the full rule.
 std::optional<std::uint32_t> ReadShortDigits(std::string_view text) {
   if (text.empty() || text.size() > 9) {
     return std::nullopt;
+  }
+  if (text.size() >= 4 && text.size() <= 8) {
+    return ReadFourToEightDigits(text);
   }
   std::uint32_t value = 0;
   for (const char c : text) {

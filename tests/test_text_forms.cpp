@@ -2,6 +2,7 @@
 // that neither direction follows the user's locale.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <clocale>
 #include <cmath>
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <string>
@@ -118,6 +120,52 @@ TEST(ParseUnsigned, RefusesAnythingElseWithoutWrapping) {
   for (const char* text : cases) {
     EXPECT_EQ(ParseUnsigned(text), std::nullopt) << '"' << text << '"';
   }
+}
+
+// The rule spelled out plainly: blanks trimmed, then one or more ASCII digits whose value fits.
+std::optional<std::uint32_t> PlainUnsigned(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(" \t\n\r\v\f");
+  if (first == std::string::npos) {
+    return std::nullopt;
+  }
+  const std::string digits = text.substr(first, text.find_last_not_of(" \t\n\r\v\f") - first + 1);
+  std::uint64_t value = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') {
+      return std::nullopt;
+    }
+    value = std::min<std::uint64_t>(value * 10 + static_cast<std::uint64_t>(c - '0'), 1ULL << 40);
+  }
+  if (value > 4294967295U) {
+    return std::nullopt;
+  }
+  return static_cast<std::uint32_t>(value);
+}
+
+// Texts of every length to twelve, mostly digits, with blanks, signs, points, letters, bytes just
+// outside the digits ('/' and ':') and high bytes mixed in, against the plain rule: the short
+// paths for one to nine digits must give what the full reading gives.
+TEST(ParseUnsigned, AgreesWithThePlainRuleOnMixedTexts) {
+  constexpr char kOthers[] = {' ', '\t', '\n', '+',    '-',    '.', 'e',
+                              'x', '/',  ':',  '\x80', '\xFF', '\0'};
+  std::uint32_t state = 0x3C6EF372;
+  int mismatches = 0;
+  for (int i = 0; i < 400'000; ++i) {
+    state = state * 1664525U + 1013904223U;
+    const std::size_t length = (state >> 8) % 13U;
+    const std::uint32_t oddOnes = (state >> 4) % 4U;  // how often a byte is not a digit
+    std::string text;
+    for (std::size_t k = 0; k < length; ++k) {
+      state = state * 1664525U + 1013904223U;
+      const std::uint32_t pick = state >> 16;
+      text += pick % 16U < oddOnes ? kOthers[(pick >> 4) % std::size(kOthers)]
+                                   : static_cast<char>('0' + (pick >> 4) % 10U);
+    }
+    if (ParseUnsigned(text) != PlainUnsigned(text) && ++mismatches <= 5) {
+      ADD_FAILURE() << '"' << text << "\" reads differently";
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
 }
 
 TEST(ParseDuration, ReadsDecimalNumbersNarrowedToSinglePrecision) {
