@@ -94,6 +94,7 @@ class TableReader {
   bool m_atEnd = false;     // the source has no more bytes
   bool m_started = false;
   std::optional<char> m_delimiter;
+  const bool* m_stops = nullptr;  // the bytes an unquoted field stops at, for the delimiter
   bool m_byteOrderMark = false;
   std::vector<Field> m_fields;
   std::optional<std::size_t> m_malformed;

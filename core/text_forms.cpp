@@ -283,10 +283,10 @@ char* WriteFixedSixDigits(char* out, float value) {
     digits = 100'000;
     ++exponent;
   }
-  std::array<char, 6> six{};
-  for (std::size_t i = six.size(); i-- > 0; digits /= 10) {
-    six[i] = static_cast<char>('0' + digits % 10);
-  }
+  std::array<char, 6> six{};  // from 100000 to 999999: three pairs of digits
+  std::memcpy(six.data(), &kDigitPairs[digits / 10'000 * 2], 2);
+  std::memcpy(six.data() + 2, &kDigitPairs[digits / 100 % 100 * 2], 2);
+  std::memcpy(six.data() + 4, &kDigitPairs[digits % 100 * 2], 2);
   std::size_t significant = six.size();
   while (significant > 1 && six[significant - 1] == '0') {
     --significant;
