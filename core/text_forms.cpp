@@ -127,33 +127,39 @@ std::optional<std::uint32_t> ReadShortDigits(std::string_view text) {
 // full rule. The digits as an integer are below 2^53 and the power of ten is exact, so the one
 // division gives the correctly rounded double, the value the full reading gives.
 std::optional<double> ReadShortDecimal(std::string_view text) {
-  constexpr std::array<double, 16> kPowers = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  static constexpr std::array<double, 16> kPowers = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
   constexpr std::size_t kMaxDigits = 15;
-  std::size_t i = 0;
-  const bool negative = !text.empty() && text[0] == '-';
-  if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
-    ++i;
+  const char* c = text.data();
+  const char* const end = c + text.size();
+  const bool negative = c != end && *c == '-';
+  if (c != end && (*c == '-' || *c == '+')) {
+    ++c;
   }
-  std::uint64_t digits = 0;
-  std::size_t count = 0;
-  std::size_t point = std::string_view::npos;  // digits read before the point
-  for (; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '.' && point == std::string_view::npos && count > 0) {
-      point = count;
-      continue;
-    }
-    const auto digit = static_cast<std::uint64_t>(static_cast<unsigned char>(c)) - '0';
-    if (digit > 9 || ++count > kMaxDigits) {
-      return std::nullopt;
-    }
-    digits = digits * 10 + digit;
-  }
-  if (count == 0 || point == count) {
+  // At most sixteen digits, or fifteen and a point, so that the digits cannot overflow below.
+  if (static_cast<std::size_t>(end - c) > kMaxDigits + 1) {
     return std::nullopt;
   }
-  const std::size_t fraction = point == std::string_view::npos ? 0 : count - point;
+  const char* const integer = c;
+  std::uint64_t digits = 0;
+  for (; c != end && IsDigit(*c); ++c) {
+    digits = digits * 10 + static_cast<std::uint64_t>(*c - '0');
+  }
+  const auto integerDigits = static_cast<std::size_t>(c - integer);
+  std::size_t fraction = 0;
+  if (c != end && *c == '.' && integerDigits > 0) {
+    const char* const fractionStart = ++c;
+    for (; c != end && IsDigit(*c); ++c) {
+      digits = digits * 10 + static_cast<std::uint64_t>(*c - '0');
+    }
+    fraction = static_cast<std::size_t>(c - fractionStart);
+    if (fraction == 0) {
+      return std::nullopt;
+    }
+  }
+  if (c != end || integerDigits == 0 || integerDigits + fraction > kMaxDigits) {
+    return std::nullopt;
+  }
   const double value = static_cast<double>(digits) / kPowers[fraction];
   return negative ? -value : value;
 }

@@ -14,6 +14,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "comma_locale.h"
@@ -220,6 +221,38 @@ TEST(ParseDuration, AgreesWithStrtodOnShortDecimals) {
       if (++mismatches <= 5) {
         ADD_FAILURE() << '"' << text << "\" reads as " << (read ? *read : NAN);
       }
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
+// Short texts of digits, points, signs, exponents and other bytes, each read as it stands (where
+// the short path may take it) and after a blank (which only the full rule takes): both readings
+// must give the same float, bit for bit, or both none.
+TEST(ParseDuration, ShortPathAgreesWithTheFullRuleOnMixedTexts) {
+  constexpr char kOthers[] = {'.', '.', '-', '+', 'e', ' ', 'x', '/', ':', ','};
+  const auto bitsOf = [](const std::optional<float>& value) {
+    std::uint32_t bits = 0;
+    if (value) {
+      std::memcpy(&bits, &*value, sizeof bits);
+    }
+    return std::make_pair(value.has_value(), bits);
+  };
+  std::uint32_t state = 0x510E527F;
+  int mismatches = 0;
+  for (int i = 0; i < 400'000; ++i) {
+    state = state * 1664525U + 1013904223U;
+    const std::size_t length = (state >> 8) % 20U;
+    const std::uint32_t oddOnes = 1 + (state >> 4) % 3U;
+    std::string text;
+    for (std::size_t k = 0; k < length; ++k) {
+      state = state * 1664525U + 1013904223U;
+      const std::uint32_t pick = state >> 16;
+      text += pick % 16U < oddOnes ? kOthers[(pick >> 4) % std::size(kOthers)]
+                                   : static_cast<char>('0' + (pick >> 4) % 10U);
+    }
+    if (bitsOf(ParseDuration(text)) != bitsOf(ParseDuration(" " + text)) && ++mismatches <= 5) {
+      ADD_FAILURE() << '"' << text << "\" reads differently after a blank";
     }
   }
   EXPECT_EQ(mismatches, 0);
