@@ -68,19 +68,8 @@ std::size_t DecimalLength(std::uint32_t value) {
 // Four to eight digits and nothing else, eight bytes at a time: the text is loaded as two
 // overlapping four-byte words into one little-endian word, its first digit in the top byte and
 // '0's below its last; every byte is checked to be a digit, then the digits are combined in pairs,
-// fours and eights by three multiplications.
+// fours and eights by three multiplications. Only for a little-endian machine.
 std::optional<std::uint32_t> ReadFourToEightDigits(std::string_view text) {
-  if constexpr (std::endian::native != std::endian::little) {
-    std::uint32_t value = 0;
-    for (const char c : text) {
-      const auto digit = static_cast<std::uint32_t>(static_cast<unsigned char>(c)) - '0';
-      if (digit > 9) {
-        return std::nullopt;
-      }
-      value = value * 10 + digit;
-    }
-    return value;
-  }
   std::uint32_t head = 0;
   std::uint32_t tail = 0;
   std::memcpy(&head, text.data(), sizeof head);
@@ -108,7 +97,7 @@ std::optional<std::uint32_t> ReadShortDigits(std::string_view text) {
   if (text.empty() || text.size() > 9) {
     return std::nullopt;
   }
-  if (text.size() >= 4 && text.size() <= 8) {
+  if (std::endian::native == std::endian::little && text.size() >= 4 && text.size() <= 8) {
     return ReadFourToEightDigits(text);
   }
   std::uint32_t value = 0;

@@ -14,6 +14,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -123,6 +124,23 @@ TEST(ParseUnsigned, RefusesAnythingElseWithoutWrapping) {
   }
 }
 
+// A text of up to `longest` bytes from a running pseudo-random state, mostly digits: in each text
+// one byte in 16 to one in 5 (from `fewest` more in 16) is one of `others` instead.
+std::string MixedText(std::uint32_t& state, std::uint32_t longest, std::uint32_t fewest,
+                      std::string_view others) {
+  state = state * 1664525U + 1013904223U;
+  const std::size_t length = (state >> 8) % (longest + 1);
+  const std::uint32_t oddOnes = fewest + (state >> 4) % 4U;  // in 16 bytes
+  std::string text;
+  for (std::size_t k = 0; k < length; ++k) {
+    state = state * 1664525U + 1013904223U;
+    const std::uint32_t pick = state >> 16;
+    text += pick % 16U < oddOnes ? others[(pick >> 4) % others.size()]
+                                 : static_cast<char>('0' + (pick >> 4) % 10U);
+  }
+  return text;
+}
+
 // The rule spelled out plainly: blanks trimmed, then one or more ASCII digits whose value fits.
 std::optional<std::uint32_t> PlainUnsigned(const std::string& text) {
   const std::size_t first = text.find_first_not_of(" \t\n\r\v\f");
@@ -147,21 +165,11 @@ std::optional<std::uint32_t> PlainUnsigned(const std::string& text) {
 // outside the digits ('/' and ':') and high bytes mixed in, against the plain rule: the short
 // paths for one to nine digits must give what the full reading gives.
 TEST(ParseUnsigned, AgreesWithThePlainRuleOnMixedTexts) {
-  constexpr char kOthers[] = {' ', '\t', '\n', '+',    '-',    '.', 'e',
-                              'x', '/',  ':',  '\x80', '\xFF', '\0'};
+  constexpr std::string_view kOthers(" \t\n+-.ex/:\x80\xFF\0", 13);
   std::uint32_t state = 0x3C6EF372;
   int mismatches = 0;
   for (int i = 0; i < 400'000; ++i) {
-    state = state * 1664525U + 1013904223U;
-    const std::size_t length = (state >> 8) % 13U;
-    const std::uint32_t oddOnes = (state >> 4) % 4U;  // how often a byte is not a digit
-    std::string text;
-    for (std::size_t k = 0; k < length; ++k) {
-      state = state * 1664525U + 1013904223U;
-      const std::uint32_t pick = state >> 16;
-      text += pick % 16U < oddOnes ? kOthers[(pick >> 4) % std::size(kOthers)]
-                                   : static_cast<char>('0' + (pick >> 4) % 10U);
-    }
+    const std::string text = MixedText(state, 12, 0, kOthers);
     if (ParseUnsigned(text) != PlainUnsigned(text) && ++mismatches <= 5) {
       ADD_FAILURE() << '"' << text << "\" reads differently";
     }
@@ -230,7 +238,7 @@ TEST(ParseDuration, AgreesWithStrtodOnShortDecimals) {
 // the short path may take it) and after a blank (which only the full rule takes): both readings
 // must give the same float, bit for bit, or both none.
 TEST(ParseDuration, ShortPathAgreesWithTheFullRuleOnMixedTexts) {
-  constexpr char kOthers[] = {'.', '.', '-', '+', 'e', ' ', 'x', '/', ':', ','};
+  constexpr std::string_view kOthers = "..-+e x/:,";
   const auto bitsOf = [](const std::optional<float>& value) {
     std::uint32_t bits = 0;
     if (value) {
@@ -241,16 +249,7 @@ TEST(ParseDuration, ShortPathAgreesWithTheFullRuleOnMixedTexts) {
   std::uint32_t state = 0x510E527F;
   int mismatches = 0;
   for (int i = 0; i < 400'000; ++i) {
-    state = state * 1664525U + 1013904223U;
-    const std::size_t length = (state >> 8) % 20U;
-    const std::uint32_t oddOnes = 1 + (state >> 4) % 3U;
-    std::string text;
-    for (std::size_t k = 0; k < length; ++k) {
-      state = state * 1664525U + 1013904223U;
-      const std::uint32_t pick = state >> 16;
-      text += pick % 16U < oddOnes ? kOthers[(pick >> 4) % std::size(kOthers)]
-                                   : static_cast<char>('0' + (pick >> 4) % 10U);
-    }
+    const std::string text = MixedText(state, 19, 1, kOthers);
     if (bitsOf(ParseDuration(text)) != bitsOf(ParseDuration(" " + text)) && ++mismatches <= 5) {
       ADD_FAILURE() << '"' << text << "\" reads differently after a blank";
     }
