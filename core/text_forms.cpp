@@ -279,9 +279,10 @@ char* WriteFixedSixDigits(char* out, float value) {
     ++exponent;
   }
   std::array<char, 6> six{};  // from 100000 to 999999: three pairs of digits
-  std::memcpy(six.data(), &kDigitPairs[digits / 10'000 * 2], 2);
-  std::memcpy(six.data() + 2, &kDigitPairs[digits / 100 % 100 * 2], 2);
-  std::memcpy(six.data() + 4, &kDigitPairs[digits % 100 * 2], 2);
+  const auto sixDigits = static_cast<std::uint32_t>(digits);
+  std::memcpy(six.data(), &kDigitPairs[sixDigits / 10'000 * 2], 2);
+  std::memcpy(six.data() + 2, &kDigitPairs[sixDigits / 100 % 100 * 2], 2);
+  std::memcpy(six.data() + 4, &kDigitPairs[sixDigits % 100 * 2], 2);
   std::size_t significant = six.size();
   while (significant > 1 && six[significant - 1] == '0') {
     --significant;
