@@ -55,6 +55,11 @@ constexpr std::array<char, 200> kDigitPairs = [] {
   return pairs;
 }();
 
+// The two digits of a number below 100.
+const char* DigitPair(std::uint32_t value) {
+  return &kDigitPairs[static_cast<std::size_t>(value) * 2];
+}
+
 // The number of decimal digits of a value, from 1 to 10.
 std::size_t DecimalLength(std::uint32_t value) {
   if (value < 100'000) {
@@ -280,9 +285,9 @@ char* WriteFixedSixDigits(char* out, float value) {
   }
   std::array<char, 6> six{};  // from 100000 to 999999: three pairs of digits
   const auto sixDigits = static_cast<std::uint32_t>(digits);
-  std::memcpy(six.data(), &kDigitPairs[sixDigits / 10'000 * 2], 2);
-  std::memcpy(six.data() + 2, &kDigitPairs[sixDigits / 100 % 100 * 2], 2);
-  std::memcpy(six.data() + 4, &kDigitPairs[sixDigits % 100 * 2], 2);
+  std::memcpy(six.data(), DigitPair(sixDigits / 10'000), 2);
+  std::memcpy(six.data() + 2, DigitPair(sixDigits / 100 % 100), 2);
+  std::memcpy(six.data() + 4, DigitPair(sixDigits % 100), 2);
   std::size_t significant = six.size();
   while (significant > 1 && six[significant - 1] == '0') {
     --significant;
@@ -376,10 +381,10 @@ char* WriteUnsigned(char* out, std::uint32_t value) {
     const std::uint32_t pair = value % 100;
     value /= 100;
     at -= 2;
-    std::memcpy(at, &kDigitPairs[pair * 2], 2);
+    std::memcpy(at, DigitPair(pair), 2);
   }
   if (value >= 10) {
-    std::memcpy(at - 2, &kDigitPairs[value * 2], 2);
+    std::memcpy(at - 2, DigitPair(value), 2);
   } else {
     at[-1] = static_cast<char>('0' + value);
   }
