@@ -12,6 +12,7 @@
 #include "cli/table_reader.h"
 #include "cli/text_shown.h"
 #include "cli/utf16.h"
+#include "core/text_forms.h"
 
 namespace {
 
@@ -32,9 +33,11 @@ class BufferedOutput {
     *Room(1) = c;
     ++m_used;
   }
-  void AppendField(const EffectValues& values, const FieldRow& row) {
+  // The text `write(at)` puts at `at`, at most kMaxFieldText bytes.
+  template <typename Write>
+  void AppendWritten(Write&& write) {
     char* const at = Room(kMaxFieldText);
-    m_used += static_cast<std::size_t>(WriteFieldText(at, values, row) - at);
+    m_used += static_cast<std::size_t>(write(at) - at);
   }
   // A field's text quoted for a delimited table, where it needs to be.
   void AppendQuoted(std::string_view text, char delimiter) {
@@ -73,6 +76,14 @@ class BufferedOutput {
       }
     }
     Append('"');
+  }
+  // Room for `size` more bytes, written through the pointer and then handed back with Commit.
+  char* Reserve(std::size_t size) { return Room(size); }
+  void Commit(const char* end) {
+    m_used = static_cast<std::size_t>(end - m_buffer.data());
+    if (m_used >= kFlushAt) {
+      Flush();
+    }
   }
   bool Failed() const { return m_failed; }
   // False once a write has failed.
@@ -128,9 +139,41 @@ std::string_view DelimiterName(char delimiter) {
   return delimiter == '\t' ? "tabs" : delimiter == ';' ? "semicolons" : "commas";
 }
 
-bool IsDecimal(const FieldRow& row) {
-  return std::holds_alternative<float EffectValues::*>(row.value);
-}
+// A field the table reads or writes, its member resolved once from the row's variant so that
+// each row goes straight to the core's text form of its kind. Exactly one member is set.
+struct TypedField {
+  TypedField() = default;
+  explicit TypedField(const FieldRow& fieldRow)
+      : row(&fieldRow),
+        whole(std::holds_alternative<std::uint32_t EffectValues::*>(fieldRow.value)
+                  ? std::get<std::uint32_t EffectValues::*>(fieldRow.value)
+                  : nullptr),
+        decimal(whole == nullptr ? std::get<float EffectValues::*>(fieldRow.value) : nullptr) {}
+
+  // Reads the text into the value; false, the value untouched, where it does not read.
+  bool Read(EffectValues& values, std::string_view text) const {
+    if (whole != nullptr) {
+      const auto value = ParseUnsigned(text);
+      if (value) {
+        values.*whole = *value;
+      }
+      return value.has_value();
+    }
+    const auto value = ParseDuration(text);
+    if (value) {
+      values.*decimal = *value;
+    }
+    return value.has_value();
+  }
+  char* Write(char* out, const EffectValues& values) const {
+    return whole != nullptr ? WriteUnsigned(out, values.*whole)
+                            : WriteDuration(out, values.*decimal);
+  }
+
+  const FieldRow* row = nullptr;
+  std::uint32_t EffectValues::*whole = nullptr;
+  float EffectValues::*decimal = nullptr;
+};
 
 // One table through one command: the header read into a plan of the columns, then each row read,
 // converted and written in its turn.
@@ -160,6 +203,9 @@ class TableConversion {
   // Reads the current row's inputs and converts them; false, with its messages, if it does not.
   bool ConvertRow();
   void WriteRow(bool converted);
+  // A converted row of the header's width in the input's own form: its runs of passed fields
+  // and its results written by one plan, into room reserved once.
+  void WriteConvertedRow();
   void WritePassed(std::size_t field);
   void WriteResult(std::size_t result, bool converted);
   void WriteKey(std::string_view name, bool first);
@@ -177,14 +223,20 @@ class TableConversion {
   char m_outDelimiter = ',';
   std::size_t m_headerFields = 0;
   std::vector<std::string> m_headerNames;
-  std::array<std::size_t, 3> m_inputColumns{};   // each input's column, in column order
-  std::array<const FieldRow*, 3> m_inputRows{};  // and its field
-  std::vector<std::size_t> m_resultAt;           // per header column: result index or none
-  std::vector<std::size_t> m_appended;           // results added after the header's columns
+  std::array<std::size_t, 3> m_inputColumns{};  // each input's column, in column order
+  std::array<TypedField, 3> m_inputRows{};      // and its field
+  std::vector<std::size_t> m_resultAt;          // per header column: result index or none
+  std::vector<std::size_t> m_appended;          // results added after the header's columns
   // Per column that is not a result: one past the last of the run of such columns it starts,
   // which a row of the header's width writes as one span.
   std::vector<std::size_t> m_runEnd;
-  std::array<const FieldRow*, kMaxResults> m_resultRows{};  // the fields the command writes
+  // The pieces of such a row in order, each after a delimiter but the first: a run of passed
+  // fields (first, last) or a result (kNoColumn, result).
+  std::vector<std::pair<std::size_t, std::size_t>> m_rowPlan;
+  bool m_plannedRows = false;  // WriteConvertedRow writes the converted rows
+  std::array<TypedField, kMaxResults> m_resultRows{};  // the fields the command writes
+  // Per result: written as the core writes it, without a decimal comma put in.
+  std::array<bool, kMaxResults> m_plainResult{};
   EffectValues m_values;  // the current row's values, once converted
   std::string m_scratch;
 };
@@ -252,6 +304,28 @@ bool TableConversion::ReadHeader() {
   m_writing = m_options.format == TableFormat::Json    ? Writing::Json
               : m_outDelimiter == m_reader.Delimiter() ? Writing::Raw
                                                        : Writing::Requoted;
+  for (std::size_t r = 0; r < m_command.results.size(); ++r) {
+    // JSON numbers have a point whatever the table's custom.
+    m_plainResult[r] =
+        !m_options.decimalComma || m_resultRows[r].decimal == nullptr || m_writing == Writing::Json;
+  }
+  m_plannedRows =
+      m_writing == Writing::Raw &&
+      std::all_of(m_plainResult.begin(),
+                  m_plainResult.begin() + static_cast<std::ptrdiff_t>(m_command.results.size()),
+                  [](bool plain) { return plain; });
+  for (std::size_t i = 0; i < m_headerFields;) {
+    if (m_resultAt[i] != kNoColumn) {
+      m_rowPlan.emplace_back(kNoColumn, m_resultAt[i]);
+      ++i;
+    } else {
+      m_rowPlan.emplace_back(i, m_runEnd[i] - 1);
+      i = m_runEnd[i];
+    }
+  }
+  for (const std::size_t r : m_appended) {
+    m_rowPlan.emplace_back(kNoColumn, r);
+  }
   WriteHeader();
   return true;
 }
@@ -299,7 +373,7 @@ bool TableConversion::PlanColumns() {
   m_resultAt.assign(m_headerFields, kNoColumn);
   for (std::size_t r = 0; r < m_command.results.size(); ++r) {
     const FieldRow& row = RowOf(m_command.results[r]);
-    m_resultRows[r] = &row;
+    m_resultRows[r] = TypedField(row);
     const auto columns = columnsNamed(row.name);
     if (columns.size() > 1) {
       Report(m_reader.Line(), row.name, "named more than once in the header");
@@ -323,7 +397,7 @@ bool TableConversion::PlanColumns() {
   std::sort(inputs.begin(), inputs.end());
   for (std::size_t i = 0; i < inputs.size(); ++i) {
     m_inputColumns[i] = inputs[i].first;
-    m_inputRows[i] = inputs[i].second;
+    m_inputRows[i] = TypedField(*inputs[i].second);
   }
   return true;
 }
@@ -363,16 +437,21 @@ bool TableConversion::ConvertRow() {
   m_values = EffectValues{};
   bool read = true;
   for (std::size_t i = 0; i < m_inputColumns.size(); ++i) {
-    const FieldRow& row = *m_inputRows[i];
+    const TypedField& field = m_inputRows[i];
     std::string_view text = m_reader.Value(m_inputColumns[i], m_scratch);
-    if (m_options.decimalComma && IsDecimal(row) && text.find(',') != std::string_view::npos) {
+    if (m_options.decimalComma && field.decimal != nullptr &&
+        text.find(',') != std::string_view::npos) {
       std::string pointed(text);
       std::replace(pointed.begin(), pointed.end(), ',', '.');
       m_scratch = std::move(pointed);
       text = m_scratch;
     }
-    if (const auto failure = ReadField(m_values, row, text)) {
-      Report(m_reader.Line(), row.name,
+    if (field.Read(m_values, text)) {
+      continue;
+    }
+    // The text that did not read, through the core's exchange for its message.
+    if (const auto failure = ReadField(m_values, *field.row, text)) {
+      Report(m_reader.Line(), field.row->name,
              ShownValue(m_reader.Value(m_inputColumns[i], m_scratch)) + ": " +
                  std::string(failure->Message()));
       read = false;
@@ -400,19 +479,19 @@ void TableConversion::WritePassed(std::size_t field) {
 }
 
 void TableConversion::WriteResult(std::size_t result, bool converted) {
-  const FieldRow& row = *m_resultRows[result];
+  const TypedField& field = m_resultRows[result];
   if (!converted) {
     if (m_writing == Writing::Json) {
       m_out.Append("null");
     }
     return;
   }
-  if (!m_options.decimalComma || !IsDecimal(row) || m_writing == Writing::Json) {
-    m_out.AppendField(m_values, row);  // JSON numbers have a point whatever the table's custom
+  if (m_plainResult[result]) {
+    m_out.AppendWritten([&](char* at) { return field.Write(at, m_values); });
     return;
   }
   char text[kMaxFieldText];
-  char* const end = WriteFieldText(text, m_values, row);
+  char* const end = field.Write(text, m_values);
   std::replace(text, end, '.', ',');
   m_out.AppendQuoted({text, static_cast<std::size_t>(end - text)}, m_outDelimiter);
 }
@@ -423,8 +502,31 @@ void TableConversion::WriteKey(std::string_view name, bool first) {
   m_out.Append(": ");
 }
 
+void TableConversion::WriteConvertedRow() {
+  constexpr std::size_t kLongestTerminator = 2;
+  const std::size_t room = m_reader.Span(0, m_headerFields - 1).size() +
+                           m_rowPlan.size() * (kMaxFieldText + 1) + kLongestTerminator;
+  char* at = m_out.Reserve(room);
+  for (const auto& [first, second] : m_rowPlan) {
+    if (first == kNoColumn) {
+      at = m_resultRows[second].Write(at, m_values);
+    } else {
+      const std::string_view span = m_reader.Span(first, second);
+      at = std::copy(span.begin(), span.end(), at);
+    }
+    *at++ = m_outDelimiter;
+  }
+  const std::string_view terminator = m_reader.Terminator();
+  at = std::copy(terminator.begin(), terminator.end(), at - 1);  // over the last delimiter
+  m_out.Commit(at);
+}
+
 void TableConversion::WriteRow(bool converted) {
   const std::size_t fields = m_reader.FieldCount();
+  if (converted && m_plannedRows && fields == m_headerFields) {
+    WriteConvertedRow();
+    return;
+  }
   if (m_writing == Writing::Json) {
     // A ragged row's missing fields are null, its extra fields keyed by their column number.
     for (std::size_t i = 0; i < m_headerFields; ++i) {

@@ -77,20 +77,6 @@ char TableReader::DetectDelimiter() {
   }
 }
 
-void TableReader::Start() {
-  m_started = true;
-  while (m_end - m_begin < kByteOrderMark.size() && Fill()) {
-  }
-  if (std::string_view(m_buffer.data() + m_begin, m_end - m_begin).starts_with(kByteOrderMark)) {
-    m_byteOrderMark = true;
-    m_begin += kByteOrderMark.size();
-  }
-  m_next = m_begin;
-  if (!m_delimiter) {
-    m_delimiter = DetectDelimiter();
-  }
-}
-
 namespace {
 
 // The bytes an unquoted field stops at, for one delimiter: the delimiter, LF and CR.
@@ -108,6 +94,25 @@ const StopBytes& StopsFor(char delimiter) {
   return delimiter == '\t' ? tab : delimiter == ';' ? semicolon : comma;
 }
 
+}  // namespace
+
+void TableReader::Start() {
+  m_started = true;
+  while (m_end - m_begin < kByteOrderMark.size() && Fill()) {
+  }
+  if (std::string_view(m_buffer.data() + m_begin, m_end - m_begin).starts_with(kByteOrderMark)) {
+    m_byteOrderMark = true;
+    m_begin += kByteOrderMark.size();
+  }
+  m_next = m_begin;
+  if (!m_delimiter) {
+    m_delimiter = DetectDelimiter();
+  }
+  m_stops = StopsFor(*m_delimiter).stops;
+}
+
+namespace {
+
 // The line ends in a quoted field's text: LF, CRLF and a lone CR each count one.
 std::uint64_t CountLineEnds(const char* begin, const char* end) {
   std::uint64_t count = 0;
@@ -124,7 +129,7 @@ TableReader::Parse TableReader::ParseRecord() {
   m_malformed.reset();
   m_lineEnds = 0;
   const char delimiter = Delimiter();
-  const bool* const stops = StopsFor(delimiter).stops;
+  const bool* const stops = m_stops;
   const char* const bytes = m_buffer.data();
   std::size_t i = m_begin;
   if (i == m_end) {
@@ -237,8 +242,8 @@ TableReader::Status TableReader::Next() {
   }
 }
 
-bool TableReader::Blank() const {
-  if (m_fields.size() != 1 || m_fields[0].quoted) {
+bool TableReader::BlankField() const {
+  if (m_fields[0].quoted) {
     return false;
   }
   const std::string_view raw = Raw(0);

@@ -59,7 +59,7 @@ class TableReader {
   // The record's line end as read: "\n", "\r\n", "\r", or empty for a last line without one.
   std::string_view Terminator() const { return m_terminator; }
   // A line with nothing on it but spaces and tabs, which holds no record.
-  bool Blank() const;
+  bool Blank() const { return m_fields.size() == 1 && BlankField(); }
   // The line the record starts on, from 1.
   std::uint64_t Line() const { return m_line; }
 
@@ -69,6 +69,8 @@ class TableReader {
   Error GetError() const { return m_error; }
 
  private:
+  // The one field of the record is unquoted and has only spaces and tabs.
+  bool BlankField() const;
   // A quoted field's text with each doubled quote made one, in `scratch`.
   static std::string_view Unescaped(std::string_view value, std::string& scratch);
 
@@ -92,6 +94,7 @@ class TableReader {
   bool m_atEnd = false;     // the source has no more bytes
   bool m_started = false;
   std::optional<char> m_delimiter;
+  const bool* m_stops = nullptr;  // the bytes an unquoted field stops at, for the delimiter
   bool m_byteOrderMark = false;
   std::vector<Field> m_fields;
   std::optional<std::size_t> m_malformed;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -44,11 +45,65 @@ std::string_view TrimBlanks(std::string_view text) {
   return text;
 }
 
+// "00" to "99": a number's digits are written two at a time from this table.
+constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (std::size_t i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+// The two digits of a number below 100.
+const char* DigitPair(std::uint32_t value) {
+  return &kDigitPairs[static_cast<std::size_t>(value) * 2];
+}
+
+// The number of decimal digits of a value, from 1 to 10.
+std::size_t DecimalLength(std::uint32_t value) {
+  if (value < 100'000) {
+    return value < 100 ? (value < 10 ? 1 : 2) : value < 10'000 ? (value < 1'000 ? 3 : 4) : 5;
+  }
+  return value < 10'000'000      ? (value < 1'000'000 ? 6 : 7)
+         : value < 1'000'000'000 ? (value < 100'000'000 ? 8 : 9)
+                                 : 10;
+}
+
+// Four to eight digits and nothing else, eight bytes at a time: the text is loaded as two
+// overlapping four-byte words into one little-endian word, its first digit in the top byte and
+// '0's below its last; every byte is checked to be a digit, then the digits are combined in pairs,
+// fours and eights by three multiplications. Only for a little-endian machine.
+std::optional<std::uint32_t> ReadFourToEightDigits(std::string_view text) {
+  std::uint32_t head = 0;
+  std::uint32_t tail = 0;
+  std::memcpy(&head, text.data(), sizeof head);
+  std::memcpy(&tail, text.data() + text.size() - sizeof tail, sizeof tail);
+  const auto padding = static_cast<unsigned>(8 - text.size()) * 8;  // bits below the text
+  std::uint64_t word = head | (std::uint64_t{tail} << ((text.size() - 4) * 8));
+  word = (word << padding) | (0x3030'3030'3030'3030ULL & ((std::uint64_t{1} << padding) - 1));
+  constexpr std::uint64_t kHigh = 0xF0F0'F0F0'F0F0'F0F0ULL;
+  if (((word & kHigh) | (((word + 0x0606'0606'0606'0606ULL) & kHigh) >> 4)) !=
+      0x3333'3333'3333'3333ULL) {
+    return std::nullopt;
+  }
+  word -= 0x3030'3030'3030'3030ULL;
+  word = word * 10 + (word >> 8);  // each byte pair's upper byte: its two digits' value
+  constexpr std::uint64_t kPairs = 0x0000'00FF'0000'00FFULL;
+  word = ((word & kPairs) * (100 + (1'000'000ULL << 32)) +
+          ((word >> 16) & kPairs) * (1 + (10'000ULL << 32))) >>
+         32;
+  return static_cast<std::uint32_t>(word);
+}
+
 // The common integer text, one to nine digits and nothing else, which cannot overflow, read
 // directly; anything else gives no value here and goes through the full rule.
 std::optional<std::uint32_t> ReadShortDigits(std::string_view text) {
   if (text.empty() || text.size() > 9) {
     return std::nullopt;
+  }
+  if (std::endian::native == std::endian::little && text.size() >= 4 && text.size() <= 8) {
+    return ReadFourToEightDigits(text);
   }
   std::uint32_t value = 0;
   for (const char c : text) {
@@ -66,33 +121,39 @@ std::optional<std::uint32_t> ReadShortDigits(std::string_view text) {
 // full rule. The digits as an integer are below 2^53 and the power of ten is exact, so the one
 // division gives the correctly rounded double, the value the full reading gives.
 std::optional<double> ReadShortDecimal(std::string_view text) {
-  constexpr std::array<double, 16> kPowers = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  static constexpr std::array<double, 16> kPowers = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
   constexpr std::size_t kMaxDigits = 15;
-  std::size_t i = 0;
-  const bool negative = !text.empty() && text[0] == '-';
-  if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
-    ++i;
+  const char* c = text.data();
+  const char* const end = c + text.size();
+  const bool negative = c != end && *c == '-';
+  if (c != end && (*c == '-' || *c == '+')) {
+    ++c;
   }
-  std::uint64_t digits = 0;
-  std::size_t count = 0;
-  std::size_t point = std::string_view::npos;  // digits read before the point
-  for (; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '.' && point == std::string_view::npos && count > 0) {
-      point = count;
-      continue;
-    }
-    const auto digit = static_cast<std::uint64_t>(static_cast<unsigned char>(c)) - '0';
-    if (digit > 9 || ++count > kMaxDigits) {
-      return std::nullopt;
-    }
-    digits = digits * 10 + digit;
-  }
-  if (count == 0 || point == count) {
+  // At most sixteen digits, or fifteen and a point, so that the digits cannot overflow below.
+  if (static_cast<std::size_t>(end - c) > kMaxDigits + 1) {
     return std::nullopt;
   }
-  const std::size_t fraction = point == std::string_view::npos ? 0 : count - point;
+  const char* const integer = c;
+  std::uint64_t digits = 0;
+  for (; c != end && IsDigit(*c); ++c) {
+    digits = digits * 10 + static_cast<std::uint64_t>(*c - '0');
+  }
+  const auto integerDigits = static_cast<std::size_t>(c - integer);
+  std::size_t fraction = 0;
+  if (c != end && *c == '.' && integerDigits > 0) {
+    const char* const fractionStart = ++c;
+    for (; c != end && IsDigit(*c); ++c) {
+      digits = digits * 10 + static_cast<std::uint64_t>(*c - '0');
+    }
+    fraction = static_cast<std::size_t>(c - fractionStart);
+    if (fraction == 0) {
+      return std::nullopt;
+    }
+  }
+  if (c != end || integerDigits == 0 || integerDigits + fraction > kMaxDigits) {
+    return std::nullopt;
+  }
   const double value = static_cast<double>(digits) / kPowers[fraction];
   return negative ? -value : value;
 }
@@ -186,7 +247,7 @@ char* WriteFixedSixDigits(char* out, float value) {
   std::memcpy(&bits, &magnitude, sizeof bits);  // std::bit_cast, which libc++ 13 has not
   const std::uint64_t mantissa = (bits & 0x7F'FFFFU) | 0x80'0000U;
   const int shift = 150 - static_cast<int>(bits >> 23);  // -e
-  constexpr std::array<std::uint64_t, 10> kPowers = {
+  static constexpr std::array<std::uint64_t, 10> kPowers = {
       1, 10, 100, 1'000, 10'000, 100'000, 1'000'000, 10'000'000, 100'000'000, 1'000'000'000};
   // The decimal exponent: the one whose scaled value, before rounding, has six integer digits.
   // log10(2) is about 1233 / 4096: this is the exponent or one below it.
@@ -222,10 +283,11 @@ char* WriteFixedSixDigits(char* out, float value) {
     digits = 100'000;
     ++exponent;
   }
-  std::array<char, 6> six{};
-  for (std::size_t i = six.size(); i-- > 0; digits /= 10) {
-    six[i] = static_cast<char>('0' + digits % 10);
-  }
+  std::array<char, 6> six{};  // from 100000 to 999999: three pairs of digits
+  const auto sixDigits = static_cast<std::uint32_t>(digits);
+  std::memcpy(six.data(), DigitPair(sixDigits / 10'000), 2);
+  std::memcpy(six.data() + 2, DigitPair(sixDigits / 100 % 100), 2);
+  std::memcpy(six.data() + 4, DigitPair(sixDigits % 100), 2);
   std::size_t significant = six.size();
   while (significant > 1 && six[significant - 1] == '0') {
     --significant;
@@ -313,7 +375,20 @@ std::errc ReadDouble(std::string_view text, double& value) {
 }  // namespace
 
 char* WriteUnsigned(char* out, std::uint32_t value) {
-  return std::to_chars(out, out + kMaxUnsignedText, value).ptr;
+  char* const end = out + DecimalLength(value);
+  char* at = end;
+  while (value >= 100) {
+    const std::uint32_t pair = value % 100;
+    value /= 100;
+    at -= 2;
+    std::memcpy(at, DigitPair(pair), 2);
+  }
+  if (value >= 10) {
+    std::memcpy(at - 2, DigitPair(value), 2);
+  } else {
+    at[-1] = static_cast<char>('0' + value);
+  }
+  return end;
 }
 
 std::string FormatUnsigned(std::uint32_t value) {

@@ -2,6 +2,7 @@
 // that neither direction follows the user's locale.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <clocale>
 #include <cmath>
@@ -9,9 +10,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "comma_locale.h"
@@ -120,6 +124,59 @@ TEST(ParseUnsigned, RefusesAnythingElseWithoutWrapping) {
   }
 }
 
+// A text of up to `longest` bytes from a running pseudo-random state, mostly digits: in each text
+// one byte in 16 to one in 5 (from `fewest` more in 16) is one of `others` instead.
+std::string MixedText(std::uint32_t& state, std::uint32_t longest, std::uint32_t fewest,
+                      std::string_view others) {
+  state = state * 1664525U + 1013904223U;
+  const std::size_t length = (state >> 8) % (longest + 1);
+  const std::uint32_t oddOnes = fewest + (state >> 4) % 4U;  // in 16 bytes
+  std::string text;
+  for (std::size_t k = 0; k < length; ++k) {
+    state = state * 1664525U + 1013904223U;
+    const std::uint32_t pick = state >> 16;
+    text += pick % 16U < oddOnes ? others[(pick >> 4) % others.size()]
+                                 : static_cast<char>('0' + (pick >> 4) % 10U);
+  }
+  return text;
+}
+
+// The rule spelled out plainly: blanks trimmed, then one or more ASCII digits whose value fits.
+std::optional<std::uint32_t> PlainUnsigned(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(" \t\n\r\v\f");
+  if (first == std::string::npos) {
+    return std::nullopt;
+  }
+  const std::string digits = text.substr(first, text.find_last_not_of(" \t\n\r\v\f") - first + 1);
+  std::uint64_t value = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') {
+      return std::nullopt;
+    }
+    value = std::min<std::uint64_t>(value * 10 + static_cast<std::uint64_t>(c - '0'), 1ULL << 40);
+  }
+  if (value > 4294967295U) {
+    return std::nullopt;
+  }
+  return static_cast<std::uint32_t>(value);
+}
+
+// Texts of every length to twelve, mostly digits, with blanks, signs, points, letters, bytes just
+// outside the digits ('/' and ':') and high bytes mixed in, against the plain rule: the short
+// paths for one to nine digits must give what the full reading gives.
+TEST(ParseUnsigned, AgreesWithThePlainRuleOnMixedTexts) {
+  constexpr std::string_view kOthers(" \t\n+-.ex/:\x80\xFF\0", 13);
+  std::uint32_t state = 0x3C6EF372;
+  int mismatches = 0;
+  for (int i = 0; i < 400'000; ++i) {
+    const std::string text = MixedText(state, 12, 0, kOthers);
+    if (ParseUnsigned(text) != PlainUnsigned(text) && ++mismatches <= 5) {
+      ADD_FAILURE() << '"' << text << "\" reads differently";
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
 TEST(ParseDuration, ReadsDecimalNumbersNarrowedToSinglePrecision) {
   const std::pair<const char*, float> cases[] = {
       {"0", 0.0F},
@@ -172,6 +229,29 @@ TEST(ParseDuration, AgreesWithStrtodOnShortDecimals) {
       if (++mismatches <= 5) {
         ADD_FAILURE() << '"' << text << "\" reads as " << (read ? *read : NAN);
       }
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
+// Short texts of digits, points, signs, exponents and other bytes, each read as it stands (where
+// the short path may take it) and after a blank (which only the full rule takes): both readings
+// must give the same float, bit for bit, or both none.
+TEST(ParseDuration, ShortPathAgreesWithTheFullRuleOnMixedTexts) {
+  constexpr std::string_view kOthers = "..-+e x/:,";
+  const auto bitsOf = [](const std::optional<float>& value) {
+    std::uint32_t bits = 0;
+    if (value) {
+      std::memcpy(&bits, &*value, sizeof bits);
+    }
+    return std::make_pair(value.has_value(), bits);
+  };
+  std::uint32_t state = 0x510E527F;
+  int mismatches = 0;
+  for (int i = 0; i < 400'000; ++i) {
+    const std::string text = MixedText(state, 19, 1, kOthers);
+    if (bitsOf(ParseDuration(text)) != bitsOf(ParseDuration(" " + text)) && ++mismatches <= 5) {
+      ADD_FAILURE() << '"' << text << "\" reads differently after a blank";
     }
   }
   EXPECT_EQ(mismatches, 0);

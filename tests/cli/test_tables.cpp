@@ -60,6 +60,17 @@ const std::vector<TableCase>& Cases() {
        "",
        "",
        0},
+      // Empty passed fields first and between results, a result column in the middle, each
+      // row's own line end and a last line without one.
+      {"EmptyFieldsAroundResults",
+       {"damages", "-t", "empty_fields.csv"},
+       "",
+       "note,duration,param,min_value,,max_value,damage_min,damage_max,dps_min,dps_max\n"
+       ",3,75,256,,512,75,150,25,50\r"
+       "\"\",3,75,256,\"\",512,75,150,25,50\r\n"
+       ",3,75,256,,512,75,150,25,50",
+       "",
+       0},
       {"BlankLinesPassThrough",
        {"damages", "-t", "blank_lines.csv"},
        "blank_lines.damages.csv",
