@@ -15,13 +15,14 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "platform/backends/web/icon_pixels.h"
 #include "platform/backends/web/page.h"
 #include "platform/seam/seam.h"
 #include "res/mnemonic.h"
-#include "res/xpm_image.h"
 
 struct IconObject {
   int page = 0;
@@ -320,19 +321,17 @@ void AppendItem(MenuObject* menu, std::uintptr_t id, std::string_view text) {
 }
 
 const IconObject* LoadIconGroup(const res::IconGroup& group) {
-  // Each image decoded by the resources' reader, the page given its RGBA pixels; an image the
-  // reader refuses is left out.
+  // The group's images as decoded when the program was built, the page given their RGBA pixels;
+  // a group of no table of the program's has none.
+  const std::span<const res::IconGroup> groups = res::ProgramResources().icons;
+  const auto index = &group - groups.data();
   std::vector<int> sizes;  // width and height of each image
-  std::vector<std::vector<std::uint8_t>> pixels;
   std::vector<const std::uint8_t*> starts;
-  for (const res::IconImage& image : group.images) {
-    if (const std::optional<res::IndexedImage> read = res::ReadXpm(image.xpm)) {
-      sizes.insert(sizes.end(), {read->width, read->height});
-      pixels.push_back(res::Rgba(*read));
+  for (const web_icons::Image& image : web_icons::Images()) {
+    if (index >= 0 && index < std::ssize(groups) && image.group == index) {
+      sizes.insert(sizes.end(), {image.width, image.height});
+      starts.push_back(image.rgba);
     }
-  }
-  for (const auto& image : pixels) {
-    starts.push_back(image.data());
   }
   // Kept by the class library.
   return new IconObject{qm_load_icon(static_cast<int>(starts.size()), sizes.data(), starts.data())};
