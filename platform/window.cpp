@@ -25,12 +25,11 @@ void FocusAndSelectAll(HWND control) {
 namespace {
 // The warning box of a window system without one of its own: the text above an OK button. Its
 // dialog units widen to the text as every dialog's do.
-constexpr int kNoIdentifier = -1;
 // clang-format off
 constexpr std::array<res::ControlTemplate, 2> kWarningControls{{
-    // id            kind                                 text  x,  y,  cx,  cy   style
-    {kNoIdentifier, res::ControlKind::StaticText,        "",   {10, 10, 160, 24}, res::kNoPrefix,               0, {}},
-    {IDOK,          res::ControlKind::DefaultPushButton, "OK", {65, 40,  50, 14}, res::kGroup | res::kTabStop, 0, {}},
+    // id         kind                                 text  x,  y,  cx,  cy   style
+    {IDC_STATIC, res::ControlKind::StaticText,        "",   {10, 10, 160, 24}, res::kNoPrefix,               0, {}},
+    {IDOK,       res::ControlKind::DefaultPushButton, "OK", {65, 40,  50, 14}, res::kGroup | res::kTabStop, 0, {}},
 }};
 constexpr res::DialogTemplate kWarningBox{
     0, res::kEnglishUnitedStates, "", {0, 0, 180, 62}, {"MS Sans Serif", 8},

@@ -14,5 +14,3 @@ inline constexpr unsigned IDM_ABOUTBOX = 0x0010;
 inline constexpr int IDC_HELP_BUTTON = 3;
 inline constexpr int IDC_EVALUATE_DAMAGES = 1008;
 inline constexpr int IDC_EVALUATE_PARAMETERS = 1009;
-
-inline constexpr int IDC_STATIC = -1;

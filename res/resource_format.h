@@ -23,6 +23,10 @@ inline constexpr int IDOK = 1;
 #ifndef IDCANCEL
 inline constexpr int IDCANCEL = 2;
 #endif
+// The identifier of a control that needs none (a label, a frame); winres.h defines it as a macro.
+#ifndef IDC_STATIC
+inline constexpr int IDC_STATIC = -1;
+#endif
 
 namespace res {
 
@@ -71,7 +75,7 @@ struct Rect {
 };
 
 struct ControlTemplate {
-  int id;  // -1 for a control with no identifier
+  int id;  // IDC_STATIC for a control with no identifier
   ControlKind kind;
   std::string_view text;
   Rect rect;

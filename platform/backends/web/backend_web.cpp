@@ -325,10 +325,11 @@ const IconObject* LoadIconGroup(const res::IconGroup& group) {
   // a group of no table of the program's has none.
   const std::span<const res::IconGroup> groups = res::ProgramResources().icons;
   const auto index = &group - groups.data();
+  const bool programs = index >= 0 && index < std::ssize(groups);
   std::vector<int> sizes;  // width and height of each image
   std::vector<const std::uint8_t*> starts;
   for (const web_icons::Image& image : web_icons::Images()) {
-    if (index >= 0 && index < std::ssize(groups) && image.group == index) {
+    if (programs && image.group == index) {
       sizes.insert(sizes.end(), {image.width, image.height});
       starts.push_back(image.rgba);
     }
